@@ -1,0 +1,745 @@
+#include "console/MConsole.h"
+
+#include "console/Cp437Font.h"
+#include "console/DosKeys.h"
+#include "platform/Application.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+
+const QRgb ConsolePalette[16] = {
+    qRgb(0x00, 0x00, 0x00), qRgb(0x00, 0x00, 0xA8), qRgb(0x00, 0xA8, 0x00),
+    qRgb(0x00, 0xA8, 0xA8), qRgb(0xA8, 0x00, 0x00), qRgb(0xA8, 0x00, 0xA8),
+    qRgb(0xA8, 0x54, 0x00), qRgb(0xA8, 0xA8, 0xA8), qRgb(0x54, 0x54, 0x54),
+    qRgb(0x54, 0x54, 0xFC), qRgb(0x54, 0xFC, 0x54), qRgb(0x54, 0xFC, 0xFC),
+    qRgb(0xFC, 0x54, 0x54), qRgb(0xFC, 0x54, 0xFC), qRgb(0xFC, 0xFC, 0x54),
+    qRgb(0xFC, 0xFC, 0xFC)};
+
+const std::uint8_t AnsiColorMap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+bool LoadedPending = true;
+
+namespace {
+
+// The interpreter's state is one for the whole program, so that text written a character at a
+// time (the colour-code readers, the keyboard) still forms escape sequences.
+struct TInterpreterState {
+    bool EscSeen = false;
+    bool InSequence = false;
+    // The parameter being collected, kept as its value rather than its digits so that a byte
+    // costs no allocation; HasOverflow stands for digits beyond the 32-bit range.
+    std::int64_t ParamValue = 0;
+    bool HasOverflow = false;
+    int ParamCount = 1;
+    std::int32_t Params[11] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    std::uint8_t SavedX = 1;
+    int SavedY = 1;
+    std::uint8_t RZWindow[3] = {'x', 'x', 'x'};
+};
+
+TInterpreterState g_ansi;
+
+std::int32_t TakeParam() {
+    const std::int32_t value = g_ansi.HasOverflow ? 0 : std::int32_t(g_ansi.ParamValue);
+    g_ansi.ParamValue = 0;
+    g_ansi.HasOverflow = false;
+    return value;
+}
+
+QRgb Fore(std::uint8_t attr) { return ConsolePalette[attr & 15]; }
+QRgb Back(std::uint8_t attr) { return ConsolePalette[(attr >> 4) & 7]; }
+
+constexpr int KBlinkMs = 530;
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Canvas
+
+void TCanvas::FillRect(int left, int top, int right, int bottom) {
+    FOwner.FillPixels(left, top, right, bottom, BrushColor);
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+    FOwner.DrawText(x, y, text.data(), int(text.size()), FontColor, BrushColor);
+}
+
+void TCanvas::CopyRect(int destLeft, int destTop, int srcLeft, int srcTop, int width, int height) {
+    QImage& img = FOwner.FSurface;
+    const QRect bounds = img.rect();
+    const QRect src = QRect(srcLeft, srcTop, width, height).intersected(bounds);
+    if (src.isEmpty()) return;
+    const int dx = destLeft - srcLeft;
+    const int dy = destTop - srcTop;
+    const QRect dest = src.translated(dx, dy).intersected(bounds);
+    if (dest.isEmpty()) return;
+    const QRect from = dest.translated(-dx, -dy);
+    const int bytes = from.width() * 4;
+    // Rows are copied in the order that never reads a row already overwritten.
+    if (dy <= 0) {
+        for (int r = 0; r < from.height(); ++r)
+            std::memmove(img.scanLine(dest.top() + r) + dest.left() * 4,
+                         img.constScanLine(from.top() + r) + from.left() * 4, bytes);
+    } else {
+        for (int r = from.height() - 1; r >= 0; --r)
+            std::memmove(img.scanLine(dest.top() + r) + dest.left() * 4,
+                         img.constScanLine(from.top() + r) + from.left() * 4, bytes);
+    }
+    FOwner.Invalidate();
+}
+
+const QImage& TCanvas::Image() const { return FOwner.FSurface; }
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+TMConsole::TMConsole(QWidget* owner) : QWidget(owner), FCanvas(*this) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    FBlinkTimer.setInterval(KBlinkMs);
+    connect(&FBlinkTimer, &QTimer::timeout, this, [this] {
+        FCaretBlinkOn = !FCaretBlinkOn;
+        if (FCaretExists) update(FCaretRect);
+    });
+
+    FTopLine = 1;
+    FCaret = true;
+    FColumns = 80;
+    FCursorX = 1;
+    FCursorY = 1;
+    FCaretHideCount = 0;
+    FKeyBuffer.clear();
+    FLargeCaret = false;
+    Rows = 25;
+    SetTextAttr(7);
+    ResizeSurface(FColumns * KCellWidth, Rows * KCellHeight);
+    ClearScreen();
+}
+
+TMConsole::~TMConsole() = default;
+
+void TMConsole::Loaded() { ClearScreen(); }
+
+void TMConsole::ResizeSurface(int width, int height) {
+    setFixedSize(width, height);
+    if (FSurface.width() == width && FSurface.height() == height) return;
+    QImage next(width, height, QImage::Format_RGB32);
+    next.fill(BrushColour());
+    if (!FSurface.isNull()) {
+        QPainter p(&next);
+        p.drawImage(0, 0, FSurface);
+    }
+    FSurface = std::move(next);
+    Invalidate();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Properties
+
+void TMConsole::SetColumns(std::uint8_t value) {
+    FColumns = value;
+    SetScreenSize(value, Rows);
+}
+
+void TMConsole::SetRows(int value) {
+    Rows = value;
+    SetScreenSize(FColumns, value);
+}
+
+void TMConsole::SetTextAttr(std::uint8_t value) {
+    value &= 0x7F;
+    FTextAttr = value;
+    FCanvas.FontColor = Fore(value);
+    FCanvas.BrushColor = Back(value);
+}
+
+void TMConsole::SetCaret(bool value) {
+    CaretOff();
+    FCaret = value;
+    CaretOn();
+}
+
+void TMConsole::SetLargeCaret(bool value) {
+    if (value == FLargeCaret) return;
+    FLargeCaret = value;
+    CaretOff();
+    CaretOn();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Low-level drawing on the back buffer
+
+void TMConsole::Invalidate() {
+    if (FUpdatePending || !isVisible()) return;
+    FUpdatePending = true;
+    update();
+}
+
+void TMConsole::FillPixels(int left, int top, int right, int bottom, QRgb colour) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, FSurface.width());
+    bottom = std::min(bottom, FSurface.height());
+    if (left >= right || top >= bottom) return;
+    for (int y = top; y < bottom; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(FSurface.scanLine(y));
+        std::fill(line + left, line + right, colour);
+    }
+    Invalidate();
+}
+
+void TMConsole::DrawGlyph(int px, int py, std::uint8_t ch, QRgb fore, QRgb back) {
+    const int w = FSurface.width();
+    const int h = FSurface.height();
+    if (px >= w || py >= h || px + KCellWidth <= 0 || py + KCellHeight <= 0) return;
+    const std::uint8_t* rows = Cp437Font[ch];
+    if (px >= 0 && px + KCellWidth <= w && py >= 0 && py + KCellHeight <= h) {
+        // The whole cell is on the surface: the common case, without per-pixel clipping.
+        for (int r = 0; r < KCellHeight; ++r) {
+            auto* line = reinterpret_cast<QRgb*>(FSurface.scanLine(py + r)) + px;
+            const unsigned bits = rows[r];
+            for (int i = 0; i < KCellWidth; ++i) line[i] = (bits & (0x80u >> i)) ? fore : back;
+        }
+        return;
+    }
+    for (int r = 0; r < KCellHeight; ++r) {
+        const int y = py + r;
+        if (y < 0 || y >= h) continue;
+        auto* line = reinterpret_cast<QRgb*>(FSurface.scanLine(y));
+        for (int i = 0; i < KCellWidth; ++i) {
+            const int x = px + i;
+            if (x < 0 || x >= w) continue;
+            line[x] = (rows[r] & (0x80u >> i)) ? fore : back;
+        }
+    }
+}
+
+void TMConsole::DrawText(int px, int py, const char* text, int length, QRgb fore, QRgb back) {
+    for (int i = 0; i < length; ++i)
+        DrawGlyph(px + i * KCellWidth, py, std::uint8_t(text[i]), fore, back);
+    Invalidate();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cell operations
+
+void TMConsole::WriteAt(const std::string& s, std::uint8_t x, int y, std::uint8_t attr) {
+    if (x == 0 || x > FColumns || y <= 0 || y > Rows) return;
+    CaretOff();
+    const int length = std::min<int>(int(s.size()), FColumns - x + 1);
+    const int line = y + FTopLine - 1;
+    if (line >= 1 && line <= KMaxLines) {
+        TScreenLine& l = FBuffer[line];
+        for (int i = 0; i < length; ++i) {
+            l.Cells[x + i].Ch = std::uint8_t(s[i]);
+            l.Cells[x + i].Attr = attr;
+        }
+        // Glyph 0 of the font is blank, so the stored 0 draws as a blank box.
+        DrawText((x - 1) * KCellWidth, (y - 1) * KCellHeight, s.data(), length, Fore(attr),
+                 Back(attr));
+    }
+    CaretOn();
+}
+
+std::uint8_t TMConsole::CellChar(std::uint8_t x, int line) const {
+    if (x == 0 || x > FColumns || line <= 0 || line > Rows || line > KMaxLines) return 0;
+    return FBuffer[line].Cells[x].Ch;
+}
+
+std::uint8_t TMConsole::CellAttr(std::uint8_t x, int line) const {
+    if (x == 0 || x > FColumns || line <= 0 || line > Rows || line > KMaxLines) return 0;
+    return FBuffer[line].Cells[x].Attr;
+}
+
+void TMConsole::MoveCursor(int x, int y) {
+    if (x < 1 || x > FColumns || y < 1 || y > Rows) return;
+    CaretOff();
+    FCursorX = std::uint8_t(x);
+    FCursorY = y;
+    CaretOn();
+}
+
+void TMConsole::SetScreenSize(std::uint8_t columns, int rows) {
+    MoveCursor(1, 1);
+    FColumns = columns;
+    Rows = rows;
+    ResizeSurface(columns * KCellWidth, rows * KCellHeight);
+    ClearScreen();
+}
+
+void TMConsole::ClearCells(int line, int fromColumn, int toColumn) {
+    if (line < 1 || line > KMaxLines) return;
+    fromColumn = std::max(fromColumn, 1);
+    toColumn = std::min(toColumn, int(FColumns));
+    TScreenCell* cells = FBuffer[line].Cells;
+    for (int c = fromColumn; c <= toColumn; ++c) {
+        cells[c].Ch = 0;
+        cells[c].Attr = FTextAttr;
+    }
+}
+
+void TMConsole::ClearToLineStart() {
+    CaretOff();
+    const int y = FCursorY;
+    ClearCells(y + FTopLine - 1, 1, FCursorX);
+    FCanvas.FillRect(0, (y - 1) * KCellHeight, FCursorX * KCellWidth, y * KCellHeight);
+    CaretOn();
+}
+
+void TMConsole::ClearToLineEnd() {
+    CaretOff();
+    const int y = FCursorY;
+    ClearCells(y + FTopLine - 1, FCursorX, FColumns);
+    FCanvas.FillRect((FCursorX - 1) * KCellWidth, (y - 1) * KCellHeight, FColumns * KCellWidth,
+                     y * KCellHeight);
+    CaretOn();
+}
+
+void TMConsole::ClearLine() {
+    CaretOff();
+    const int y = FCursorY;
+    ClearCells(y + FTopLine - 1, 1, FColumns);
+    FCanvas.FillRect(0, (y - 1) * KCellHeight, FColumns * KCellWidth, y * KCellHeight);
+    CaretOn();
+}
+
+void TMConsole::ClearToScreenStart() {
+    CaretOff();
+    ClearToLineStart();
+    const int line = FCursorY + FTopLine - 1;
+    for (int l = 1; l < line && l <= KMaxLines; ++l) ClearCells(l, 1, FColumns);
+    FCanvas.FillRect(0, 0, width(), (FCursorY - 1) * KCellHeight);
+    CaretOn();
+}
+
+void TMConsole::ClearToScreenEnd() {
+    CaretOff();
+    ClearToLineEnd();
+    const int line = FCursorY + FTopLine - 1;
+    for (int l = line + 1; l <= Rows && l <= KMaxLines; ++l) ClearCells(l, 1, FColumns);
+    FCanvas.FillRect(0, FCursorY * KCellHeight, FSurface.width(), FSurface.height());
+    CaretOn();
+}
+
+void TMConsole::ClearScreen() {
+    CaretOff();
+    FCursorX = 1;
+    FCursorY = 1;
+    const int last = std::min(Rows, KMaxLines);
+    for (int l = 1; l <= last; ++l) {
+        TScreenCell* cells = FBuffer[l].Cells;
+        for (int c = 1; c <= FColumns; ++c) cells[c] = TScreenCell{0, FTextAttr, 0};
+        FBuffer[l].Used = 0;
+    }
+    FCanvas.FillRect(0, 0, FSurface.width(), FSurface.height());
+    CaretOn();
+}
+
+void TMConsole::DeleteLine() {
+    CaretOff();
+    const int y = FCursorY;
+    MoveCursor(1, y);
+    const int line = y + FTopLine - 1;
+    const int last = std::min(Rows, KMaxLines);
+    for (int l = line + 1; l <= last; ++l)
+        if (l - 1 >= 1) FBuffer[l - 1] = FBuffer[l];
+    // The rows below the cursor's move up on the surface as they did in the buffer.
+    const int lastRowShown = Rows - FTopLine + 1;
+    const int stripTop = y * KCellHeight;
+    const int stripBottom = lastRowShown * KCellHeight;
+    if (stripBottom > stripTop)
+        FCanvas.CopyRect(0, stripTop - KCellHeight, 0, stripTop, FColumns * KCellWidth,
+                         stripBottom - stripTop);
+    if (last >= 1) ClearCells(last, 1, FColumns);
+    FCanvas.FillRect(0, (lastRowShown - 1) * KCellHeight, FColumns * KCellWidth,
+                     lastRowShown * KCellHeight);
+    CaretOn();
+}
+
+void TMConsole::Click() {
+    if (OnClick) OnClick(this);
+    setFocus(Qt::MouseFocusReason);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Attributes and painting
+
+void TMConsole::SetForeground(std::uint8_t n) {
+    FForeColor = n;
+    SetTextAttr(std::uint8_t((FTextAttr & 0xF0) | (n % 16)));
+}
+
+void TMConsole::SetBackground(std::uint8_t n) {
+    FBackColor = n;
+    SetTextAttr(std::uint8_t((n % 8) * 16 + (FTextAttr % 16)));
+}
+
+void TMConsole::Brighten() {
+    const std::uint8_t fore = FTextAttr % 16;
+    if (fore < 8) SetForeground(fore + 8);
+}
+
+void TMConsole::ResetAttr() { SetTextAttr(7); }
+
+void TMConsole::Paint() {
+    CaretOff();
+    for (int r = 1; r <= FDispLines && r <= Rows; ++r) {
+        const int line = FTopLine + r - 1;
+        if (line < 1 || line > KMaxLines) continue;
+        const TScreenCell* cells = FBuffer[line].Cells;
+        for (int c = 1; c <= FColumns; ++c)
+            DrawGlyph((c - 1) * KCellWidth, (r - 1) * KCellHeight, cells[c].Ch,
+                      Fore(cells[c].Attr), Back(cells[c].Attr));
+    }
+    Invalidate();
+    CaretOn();
+    if (LoadedPending && OnLoaded) {
+        LoadedPending = false;
+        // The handler is the editor's keyboard loop, which runs until the program ends: it must
+        // not run inside Qt's paint event, or nothing would be painted again.
+        QTimer::singleShot(0, this, [this] {
+            if (OnLoaded) OnLoaded(this);
+        });
+    }
+}
+
+void TMConsole::Redraw() {
+    CaretOff();
+    FCanvas.FillRect(0, 0, FSurface.width(), FSurface.height());
+    for (int r = 1; r <= FDispLines; ++r) {
+        const int line = FTopLine + r - 1;
+        if (line < 1 || line > KMaxLines) continue;
+        const TScreenCell* cells = FBuffer[line].Cells;
+        for (int c = 1; c <= FColumns; ++c)
+            DrawGlyph((c - 1) * KCellWidth, (r - 1) * KCellHeight, cells[c].Ch,
+                      Fore(cells[c].Attr), Back(cells[c].Attr));
+    }
+    Invalidate();
+    CaretOn();
+}
+
+void TMConsole::ScrollViewUp() {
+    if (FTopLine <= 1) return;
+    --FTopLine;
+    Redraw();
+}
+
+void TMConsole::ScrollViewDown() {
+    if (FTopLine + FDispLines - 1 >= KMaxLines) return;
+    ++FTopLine;
+    Redraw();
+}
+
+void TMConsole::paintEvent(QPaintEvent* event) {
+    FUpdatePending = false;
+    if (!FPaintedOnce) {
+        FPaintedOnce = true;
+        Paint();
+    }
+    QPainter p(this);
+    p.drawImage(event->rect(), FSurface, event->rect());
+    if (FCaretExists && FCaretBlinkOn) {
+        // An inverting caret stays visible on every colour, as the system caret does.
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.fillRect(FCaretRect, Qt::white);
+    }
+}
+
+void TMConsole::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ResizeSurface(width(), height());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The interpreter
+
+void TMConsole::WriteText(std::string_view s) {
+    CaretOff();
+    for (const char c : s) {
+        const std::uint8_t b = std::uint8_t(c);
+
+        g_ansi.RZWindow[0] = g_ansi.RZWindow[1];
+        g_ansi.RZWindow[1] = g_ansi.RZWindow[2];
+        g_ansi.RZWindow[2] = (b >= 'a' && b <= 'z') ? std::uint8_t(b - 32) : b;
+        if (g_ansi.RZWindow[0] == 'R' && g_ansi.RZWindow[1] == 'Z' && g_ansi.RZWindow[2] == 13 &&
+            OnRZ) {
+            DeleteLine();
+            OnRZ(this);
+        }
+
+        if (b == 27) {
+            g_ansi.InSequence = false;
+            g_ansi.EscSeen = true;
+            continue;
+        }
+        if (g_ansi.EscSeen && b == '[') {
+            g_ansi.InSequence = true;
+            g_ansi.ParamValue = 0;
+            g_ansi.HasOverflow = false;
+            g_ansi.ParamCount = 1;
+            g_ansi.EscSeen = false;
+            std::fill(std::begin(g_ansi.Params), std::end(g_ansi.Params), -1);
+            continue;
+        }
+        if (g_ansi.InSequence) {
+            if (b == ' ' || b == '<' || b == '=' || b == '>' || b == '?') continue;
+            if (b >= '0' && b <= '9') {
+                if (!g_ansi.HasOverflow) {
+                    g_ansi.ParamValue = g_ansi.ParamValue * 10 + (b - '0');
+                    if (g_ansi.ParamValue > INT32_MAX) g_ansi.HasOverflow = true;
+                }
+                continue;
+            }
+            if (b == ';') {
+                g_ansi.Params[g_ansi.ParamCount] = TakeParam();
+                if (g_ansi.ParamCount < 10) ++g_ansi.ParamCount;
+                continue;
+            }
+            g_ansi.Params[g_ansi.ParamCount] = TakeParam();
+            // Cleared before the sequence runs: its message box may let other text through.
+            g_ansi.InSequence = false;
+            ExecuteSequence(b);
+            continue;
+        }
+
+        g_ansi.EscSeen = false;
+        switch (b) {
+        case 7: platform::Beep(); break;
+        case 8:
+            if (FCursorX > 1) --FCursorX;
+            break;
+        case 10:
+            if (FCursorY < Rows) ++FCursorY;
+            break;
+        case 13: FCursorX = 1; break;
+        default: WriteGlyph(b); break;
+        }
+    }
+    CaretOn();
+}
+
+void TMConsole::WriteGlyph(std::uint8_t b) {
+    const int x = FCursorX;
+    const int y = FCursorY;
+    const int line = y + FTopLine - 1;
+    if (line >= 1 && line <= KMaxLines) {
+        TScreenCell& cell = FBuffer[line].Cells[x];
+        cell.Ch = b;
+        cell.Attr = FTextAttr;
+        FBuffer[line].Used = 1;
+        DrawGlyph((x - 1) * KCellWidth, (y - 1) * KCellHeight, b, FCanvas.FontColor,
+                  FCanvas.BrushColor);
+        Invalidate();
+    }
+    if (x < FColumns) {
+        FCursorX = std::uint8_t(x + 1);
+        return;
+    }
+    // The glyph filled the last column.
+    if (y == FDispLines && FTopLine + 1 <= Rows - 25 && FTopLine + FDispLines <= KMaxLines) {
+        ++FTopLine;
+        FCursorX = 1;
+        g_ansi.RZWindow[0] = g_ansi.RZWindow[2];
+        g_ansi.RZWindow[1] = 10;
+        g_ansi.RZWindow[2] = 13;
+    } else if (y < FDispLines) {
+        static constexpr char lineFeedReturn[2] = {10, 13};
+        WriteText(std::string_view(lineFeedReturn, 2));
+    }
+}
+
+void TMConsole::WriteLine(const std::string& s) {
+    CaretOff();
+    WriteText(std::string_view(s));
+    static constexpr char crlf[2] = {13, 10};
+    WriteText(std::string_view(crlf, 2));
+    CaretOn();
+}
+
+void TMConsole::ExecuteSequence(std::uint8_t final) {
+    const std::int32_t p1 = g_ansi.Params[1];
+    const std::int32_t p2 = g_ansi.Params[2];
+    const int move1 = p1 < 1 ? 1 : p1;
+    const int move2 = p2 < 1 ? 1 : p2;
+    const int x = FCursorX;
+    const int y = FCursorY;
+    switch (final) {
+    case 'A': MoveCursor(x, std::max(y - move1, 1)); break;
+    case 'B': MoveCursor(x, int(std::min<std::int64_t>(std::int64_t(y) + move1, Rows))); break;
+    case 'C':
+        MoveCursor(int(std::min<std::int64_t>(std::int64_t(x) + move1, FColumns)), y);
+        break;
+    case 'D': MoveCursor(std::max(x - move1, 1), y); break;
+    case 'H':
+    case 'f': MoveCursor(move2, move1); break;
+    case 'J':
+        if (p1 <= 0) ClearToScreenEnd();
+        else if (p1 == 1) ClearToScreenStart();
+        else if (p1 == 2) ClearScreen();
+        break;
+    case 'K':
+        if (p1 <= 0) ClearToLineEnd();
+        else if (p1 == 1) ClearToLineStart();
+        else if (p1 == 2) ClearLine();
+        break;
+    case 'm':
+        for (int i = 1; i <= 10; ++i) {
+            std::int32_t p = g_ansi.Params[i];
+            if (p == -1) break;
+            if (i == 1 && p < 1) p = 0;
+            if (p == 0) {
+                ResetAttr();
+            } else if (p == 1) {
+                Brighten();
+            } else if (p == 7) {
+                SetTextAttr(std::uint8_t((FTextAttr % 16) * 16 + FTextAttr / 16));
+            } else if (p == 8) {
+                SetTextAttr(0);
+            } else if (p >= 30 && p <= 37) {
+                const std::uint8_t bright = (FTextAttr % 16) >= 8 ? 8 : 0;
+                SetForeground(std::uint8_t(AnsiColorMap[p - 30] + bright));
+            } else if (p >= 40 && p <= 47) {
+                SetBackground(AnsiColorMap[p - 40]);
+            }
+        }
+        break;
+    case 'n':
+        if (p1 == 6 && OnESC6n)
+            OnESC6n("\x1b[" + std::to_string(FCursorY) + ";" + std::to_string(FCursorX) + "R");
+        break;
+    case 's':
+        g_ansi.SavedX = FCursorX;
+        g_ansi.SavedY = FCursorY;
+        break;
+    case 'u': MoveCursor(g_ansi.SavedX, g_ansi.SavedY); break;
+    case 'h': break;
+    default: {
+        const QChar shown =
+            final < 128 ? QChar(char16_t(final)) : platform::Cp437ToUnicode(final);
+        platform::MessageBox(QStringLiteral("Unknown ansi command: ") + shown,
+                             QStringLiteral("Hi"));
+        break;
+    }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Caret and focus
+
+QRect TMConsole::CaretRectAt(int x, int y) const {
+    if (FLargeCaret) return QRect((x - 1) * KCellWidth, (y - 1) * KCellHeight, 9, 12);
+    return QRect((x - 1) * KCellWidth, y * KCellHeight - 2, 8, 2);
+}
+
+QRect TMConsole::CaretRect() const { return FCaretExists ? FCaretRect : QRect(); }
+
+void TMConsole::CreateCaret() {
+    if (FCaretExists) update(FCaretRect);
+    FCaretRect = CaretRectAt(FCursorX, FCursorY);
+    FCaretExists = true;
+    FCaretBlinkOn = true;
+    FBlinkTimer.start();
+    update(FCaretRect);
+}
+
+void TMConsole::DestroyCaret() {
+    if (!FCaretExists) return;
+    FCaretExists = false;
+    FBlinkTimer.stop();
+    update(FCaretRect);
+}
+
+void TMConsole::CaretOff() {
+    ++FCaretHideCount;
+    if (FCaretHideCount == 1) DestroyCaret();
+}
+
+void TMConsole::CaretOn() {
+    // A focus change inside an open bracket can leave the count at 0 already; then the caret
+    // is only put back at the cursor, never doubled.
+    if (FCaretHideCount > 0) --FCaretHideCount;
+    if (FCaretHideCount == 0 && FCaret) CreateCaret();
+}
+
+void TMConsole::focusInEvent(QFocusEvent*) {
+    FCaretHideCount = 1;
+    CaretOn();
+}
+
+void TMConsole::focusOutEvent(QFocusEvent*) {
+    FCaretHideCount = 0;
+    CaretOff();
+}
+
+bool TMConsole::focusNextPrevChild(bool) {
+    // Tab is a key of the picture, not a way to leave the console.
+    return false;
+}
+
+bool TMConsole::event(QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+void TMConsole::keyPressEvent(QKeyEvent* event) {
+    KeyEventScope scope(*event);
+    std::uint16_t vk = VirtualKeyOf(*event);
+    KeyDown(vk);
+    event->accept();
+}
+
+void TMConsole::KeyDown(std::uint16_t& key) {
+    TDosKey dos;
+    if (key != 0 && TranslateKey(std::uint8_t(key & 0xFF), dos)) {
+        if (dos.IsExtended) FKeyBuffer.push_back('\0');
+        FKeyBuffer.push_back(char(dos.Code));
+    }
+}
+
+char TMConsole::ReadKey() {
+    auto& app = platform::Application::Instance();
+    if (FKeyBuffer.empty()) {
+        setFocus(Qt::OtherFocusReason);
+        while (FKeyBuffer.empty() && !app.Terminated()) app.WaitAndProcessMessages();
+    }
+    if (FKeyBuffer.empty()) return 0;
+    const char c = FKeyBuffer.front();
+    FKeyBuffer.erase(0, 1);
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse
+
+void TMConsole::mousePressEvent(QMouseEvent* event) {
+    FPressed = true;
+    const QPoint p = event->position().toPoint();
+    if (OnMouseDown) OnMouseDown(this, event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void TMConsole::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    const bool wasPressed = FPressed;
+    FPressed = false;
+    if (wasPressed && rect().contains(p) && event->button() == Qt::LeftButton) Click();
+    if (OnMouseUp) OnMouseUp(this, event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void TMConsole::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (OnMouseMove) OnMouseMove(this, event->modifiers(), p.x(), p.y());
+}

@@ -1,0 +1,202 @@
+#pragma once
+// TMConsole: the text console the whole editor rests on. The picture is its buffer of 1000
+// lines of 255 cells; it interprets ANSI text written to it, paints its cells as 8 by 12
+// pixel boxes into a back buffer of its own, shows a caret at the cursor and turns key presses
+// into PC keyboard codes that a blocking read hands out.
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct TScreenCell {
+    std::uint8_t Ch = 0;
+    std::uint8_t Attr = 0;
+    std::uint8_t Reserved = 0;
+};
+
+constexpr int KMaxColumns = 255;
+constexpr int KMaxLines = 1000;
+constexpr int KCellWidth = 8;
+constexpr int KCellHeight = 12;
+
+struct TScreenLine {
+    TScreenCell Cells[KMaxColumns + 1]; // index 1..255; 0 unused so columns read as they count
+    std::uint8_t Used = 0;
+};
+
+// The 16 colours of the PC text mode, by colour number.
+extern const QRgb ConsolePalette[16];
+// ANSI colour order to PC colour number (its own inverse).
+extern const std::uint8_t AnsiColorMap[8];
+
+class TMConsole;
+using TNotifyEvent = std::function<void(TMConsole* sender)>;
+using TESC6nReply = std::function<void(const std::string& reply)>;
+using TMouseEvent = std::function<void(TMConsole* sender, Qt::MouseButton button,
+                                       Qt::KeyboardModifiers shift, int x, int y)>;
+using TMouseMoveEvent =
+    std::function<void(TMConsole* sender, Qt::KeyboardModifiers shift, int x, int y)>;
+
+// True until the first paint of a console with OnLoaded assigned raises that event.
+extern bool LoadedPending;
+
+// The drawing surface other parts of the editor draw on (the block highlight and the floating
+// block). Drawing here changes no cell.
+class TCanvas {
+public:
+    explicit TCanvas(TMConsole& owner) : FOwner(owner) {}
+    QRgb FontColor = 0;
+    QRgb BrushColor = 0;
+    // Fills left..right-1, top..bottom-1 with the brush colour.
+    void FillRect(int left, int top, int right, int bottom);
+    // Draws code page 437 text opaquely: each byte an 8 by 12 box in the brush colour with its
+    // glyph in the font colour.
+    void TextOut(int x, int y, const std::string& text);
+    // Copies a rectangle of the surface to another place on it.
+    void CopyRect(int destLeft, int destTop, int srcLeft, int srcTop, int width, int height);
+    // The pixels, as the user sees them without the caret.
+    const QImage& Image() const;
+
+private:
+    TMConsole& FOwner;
+};
+
+class TMConsole : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TMConsole(QWidget* owner = nullptr);
+    ~TMConsole() override;
+
+    // Published fields, in declaration order.
+    std::string About = "TMConsole v1.00";
+    bool Caret() const { return FCaret; }
+    void SetCaret(bool value);
+    std::uint8_t Columns() const { return FColumns; }
+    void SetColumns(std::uint8_t value);
+    std::uint8_t FCursorX = 1;
+    int FCursorY = 1;
+    std::uint8_t FForeColor = 0;
+    std::uint8_t FBackColor = 0;
+    std::uint8_t FCaretHideCount = 0;
+    std::string FKeyBuffer;
+    bool LargeCaret() const { return FLargeCaret; }
+    void SetLargeCaret(bool value);
+    std::uint8_t TextAttr() const { return FTextAttr; }
+    void SetTextAttr(std::uint8_t value);
+
+    TESC6nReply OnESC6n;
+    TNotifyEvent OnLoaded;
+    TNotifyEvent OnRZ;
+    TNotifyEvent OnClick;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
+
+    TScreenLine FBuffer[KMaxLines + 1]; // lines 1..1000; 0 unused
+    int FTopLine = 1;
+    int FDispLines = 0;
+    // Lines in use. A plain store (as the window does) sets it without resizing or clearing;
+    // SetRows resizes and clears.
+    int Rows = 25;
+    void SetRows(int value);
+
+    TCanvas& Canvas() { return FCanvas; }
+
+    // Cell operations: 1-based coordinates, out-of-range ones ignored.
+    void WriteAt(const std::string& s, std::uint8_t x, int y, std::uint8_t attr);
+    std::uint8_t CellChar(std::uint8_t x, int line) const;
+    std::uint8_t CellAttr(std::uint8_t x, int line) const;
+    void MoveCursor(int x, int y);
+    std::uint8_t CursorX() const { return FCursorX; }
+    int CursorY() const { return FCursorY; }
+    void SetScreenSize(std::uint8_t columns, int rows);
+    void ClearToLineStart();
+    void ClearToLineEnd();
+    void ClearLine();
+    void ClearToScreenStart();
+    void ClearToScreenEnd();
+    void ClearScreen();
+    void DeleteLine();
+    void Click();
+    // The load step after the layout's properties are applied.
+    void Loaded();
+
+    // Attributes, colours, painting.
+    void SetForeground(std::uint8_t n);
+    void SetBackground(std::uint8_t n);
+    void Brighten();
+    void ResetAttr();
+    void Paint();
+    void Redraw();
+    void ScrollViewUp();
+    void ScrollViewDown();
+
+    // The interpreter.
+    void WriteText(char c) { WriteText(std::string_view(&c, 1)); }
+    void WriteText(std::string_view s);
+    void WriteLine(const std::string& s);
+    void ExecuteSequence(std::uint8_t final);
+
+    // Caret.
+    void CaretOff();
+    void CaretOn();
+    // Where the caret is drawn now, or an empty rectangle when there is none.
+    QRect CaretRect() const;
+    bool CaretExists() const { return FCaretExists; }
+
+    // Keys.
+    // Queues the codes of a key press, given as a virtual-key number (see DosKeys).
+    void KeyDown(std::uint16_t& key);
+    bool HasKey() const { return !FKeyBuffer.empty(); }
+    char ReadKey();
+
+    // The pixels of the surface (back buffer), without the caret.
+    const QImage& Surface() const { return FSurface; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    friend class TCanvas;
+
+    void DrawText(int px, int py, const char* text, int length, QRgb fore, QRgb back);
+    void DrawGlyph(int px, int py, std::uint8_t ch, QRgb fore, QRgb back);
+    void FillPixels(int left, int top, int right, int bottom, QRgb colour);
+    void Invalidate();
+    void WriteGlyph(std::uint8_t b);
+    void CreateCaret();
+    void DestroyCaret();
+    void ClearCells(int line, int fromColumn, int toColumn);
+    void ResizeSurface(int width, int height);
+    QRect CaretRectAt(int x, int y) const;
+    QRgb BrushColour() const { return FCanvas.BrushColor; }
+
+    bool FCaret = true;
+    std::uint8_t FColumns = 80;
+    bool FLargeCaret = false;
+    std::uint8_t FTextAttr = 7;
+    TCanvas FCanvas;
+    QImage FSurface;
+    bool FUpdatePending = false;
+    bool FCaretExists = false;
+    QRect FCaretRect;
+    bool FCaretBlinkOn = true;
+    QTimer FBlinkTimer;
+    bool FPressed = false;
+    bool FPaintedOnce = false;
+};

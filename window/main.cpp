@@ -1,0 +1,3 @@
+#include "window/MainForm.h"
+
+int main(int argc, char** argv) { return ProgramMain(argc, argv); }

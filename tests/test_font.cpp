@@ -1,0 +1,74 @@
+// The console font's cell geometry: blocks split the cell exactly, box-drawing lines reach the
+// edges where neighbouring cells join, and every code but the blank ones shows something.
+#include "console/Cp437Font.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kRows = 12;
+
+bool Pixel(int code, int x, int y) {
+    return (Cp437Font[code][y] >> (7 - x)) & 1;
+}
+
+bool Blank(int code) {
+    for (int y = 0; y < kRows; ++y)
+        if (Cp437Font[code][y]) return false;
+    return true;
+}
+
+TEST(Cp437Font, BlocksSplitTheCellExactly) {
+    struct Case {
+        int code;
+        bool (*lit)(int x, int y);
+    };
+    const Case cases[] = {
+        {219, [](int, int) { return true; }},     {220, [](int, int y) { return y >= 6; }},
+        {223, [](int, int y) { return y < 6; }},  {221, [](int x, int) { return x < 4; }},
+        {222, [](int x, int) { return x >= 4; }},
+    };
+    for (const Case& c : cases)
+        for (int y = 0; y < kRows; ++y)
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(Pixel(c.code, x, y), c.lit(x, y))
+                    << "code " << c.code << " at " << x << "," << y;
+}
+
+TEST(Cp437Font, OnlyNulSpaceAndNoBreakSpaceAreBlank) {
+    for (int code = 0; code < 256; ++code) {
+        const bool blank = code == 0 || code == 32 || code == 255;
+        EXPECT_EQ(Blank(code), blank) << "code " << code;
+    }
+}
+
+TEST(Cp437Font, BoxLinesReachTheEdgesTheyJoin) {
+    for (int code : {179, 186}) {
+        bool top = false, bottom = false;
+        for (int x = 0; x < 8; ++x) {
+            top |= Pixel(code, x, 0);
+            bottom |= Pixel(code, x, kRows - 1);
+        }
+        EXPECT_TRUE(top && bottom) << "code " << code;
+    }
+    for (int code : {196, 205}) {
+        bool left = false, right = false;
+        for (int y = 0; y < kRows; ++y) {
+            left |= Pixel(code, 0, y);
+            right |= Pixel(code, 7, y);
+        }
+        EXPECT_TRUE(left && right) << "code " << code;
+    }
+    // The crossings put their arms on the rows the plain lines run along, so they join.
+    for (int y = 0; y < kRows; ++y) {
+        EXPECT_EQ(Pixel(197, 0, y), Pixel(196, 0, y)) << "row " << y;
+        EXPECT_EQ(Pixel(206, 7, y), Pixel(205, 7, y)) << "row " << y;
+    }
+}
+
+TEST(Cp437Font, DescendersKeepTheirBottomRow) {
+    for (char letter : {'g', 'j', 'p', 'q', 'y'})
+        EXPECT_NE(Cp437Font[static_cast<unsigned char>(letter)][kRows - 1], 0) << letter;
+}
+
+} // namespace

@@ -144,7 +144,10 @@ public:
     void MoveBlockDown();
     void PlaceBlock();
 
-    // Loading and saving (formats/).
+    // Loading and saving (formats/). An error that ends the command (a file that cannot be
+    // read, a picture file that cannot be created, a reader's conversion error) is thrown as a
+    // platform::Exception; the command handler catches it and shows it with ShowException.
+    // The text writers show their own boxes and throw nothing.
     void LoadScreen(const QString& FileName);
     void SaveScreen();
     int LineLength(int line) const;

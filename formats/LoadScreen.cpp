@@ -1,0 +1,167 @@
+// Loading a file: the console is emptied, the file is cut into lines and every line goes to the
+// reader of the file's format, up to the document's last line.
+
+#include "formats/Formats.h"
+#include "formats/LineSource.h"
+#include "platform/SysUtils.h"
+#include "window/MainForm.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void ReadAnsiLine(TMConsole& Con, const std::string& Line, bool NewLine) {
+    if (NewLine)
+        Con.WriteLine(Line);
+    else
+        Con.WriteText(Line);
+}
+
+TLineReader ReaderForEntry(int entry) {
+    switch (entry) {
+    case 1:
+        return ReadAnsiLine;
+    case 2:
+        return ReadSansiLine;
+    case 3:
+        return ReadWildcatLine;
+    case 4:
+        return ReadPipeLine;
+    case 5:
+        return ReadTelegardLine;
+    case 6:
+        return ReadPCBoardLine;
+    case 7:
+        return ReadAdeptLine;
+    case 8:
+        return ReadSynchronetLine;
+    case 9:
+        return ReadNexusLine;
+    case 10:
+        return ReadAnsiLine;
+    default:
+        return nullptr;
+    }
+}
+
+namespace {
+
+// The interpreter keeps its own state from one write to the next, so the ANSI reader can take
+// a line in pieces; a file that is one endless line then costs no more memory than this.
+constexpr std::size_t KAnsiPiece = 64 * 1024;
+
+constexpr std::uint8_t KCtrlZ = 26;
+
+[[noreturn]] void CannotOpen(const QString& path) {
+    throw platform::EFOpenError(platform::FormatMessage("Cannot open file %s", path.toStdString()));
+}
+
+class TInputFile {
+public:
+    explicit TInputFile(const QString& path)
+        : FFd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)) {}
+    ~TInputFile() {
+        if (FFd >= 0) ::close(FFd);
+    }
+    TInputFile(const TInputFile&) = delete;
+    TInputFile& operator=(const TInputFile&) = delete;
+    int Fd() const { return FFd; }
+
+private:
+    int FFd;
+};
+
+// Everything up to the last separator, without it; the root keeps its separator.
+QString FolderPart(const QString& name) {
+    const auto slash = name.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return QString();
+    if (slash == 0) return QStringLiteral("/");
+    return name.left(slash);
+}
+
+// The open-list entry as the document's format (a save-list number).
+int FormatOfEntry(int entry) {
+    if (entry == 1) return 1;
+    if (entry >= 2 && entry <= 10) return entry + 2;
+    // No reader drew anything; the document stays a plain ANSI picture, so that the format
+    // is always one a save can write.
+    return 1;
+}
+
+} // namespace
+
+void TfrmDavoVavu::LoadScreen(const QString& FileName) {
+    const int entry = OpenDialog.FilterIndex;
+    OpenDialog.FilterIndex = FormatOfEntry(entry);
+    OpenDialog.InitialDir = FolderPart(FileName);
+
+    Con->SetBackground(0);
+    Con->SetForeground(7);
+    Con->ClearScreen();
+    Con->FTopLine = 1;
+
+    TInputFile file(FileName);
+    struct stat st {};
+    if (file.Fd() < 0 || ::fstat(file.Fd(), &st) != 0 || S_ISDIR(st.st_mode)) CannotOpen(FileName);
+    std::int64_t textEnd = std::numeric_limits<std::int64_t>::max();
+    if (S_ISREG(st.st_mode)) {
+        textEnd = SauceTextEnd(file.Fd(), st.st_size);
+        if (textEnd < 0) CannotOpen(FileName);
+    }
+
+    // The view needs the line count before the first line is fed, but never more of it than
+    // the document can hold.
+    int limit = 0;
+    {
+        TLineSource counter(file.Fd(), textEnd);
+        limit = std::min(counter.CountLines(FMaxLines), FMaxLines);
+        if (counter.Failed() || ::lseek(file.Fd(), 0, SEEK_SET) != 0) CannotOpen(FileName);
+    }
+
+    if (const TLineReader reader = ReaderForEntry(entry)) {
+        TLineSource lines(file.Fd(), textEnd,
+                          reader == &ReadAnsiLine ? KAnsiPiece : TLineSource::KWholeLines);
+        std::string piece;
+        bool lineEnd = true;
+        int startLine = 0;
+        for (;;) {
+            if (lineEnd) startLine = Con->CursorY() + Con->FTopLine - 1;
+            if (!lines.Next(piece, lineEnd)) break;
+            if (lineEnd && !piece.empty() && std::uint8_t(piece.back()) == KCtrlZ) piece.pop_back();
+            reader(*Con, piece, lineEnd);
+            // The line that starts on the document's last line is the last one read.
+            if (lineEnd && startLine >= FMaxLines) break;
+        }
+        if (lines.Failed()) CannotOpen(FileName);
+    }
+
+    SetScreenInUse(true);
+
+    if (ComboBoxEx1) {
+        const QSignalBlocker quiet(ComboBoxEx1);
+        ComboBoxEx1->setCurrentIndex(Con->FForeColor);
+    }
+    if (ComboBoxEx2) {
+        const QSignalBlocker quiet(ComboBoxEx2);
+        ComboBoxEx2->setCurrentIndex(Con->FBackColor);
+    }
+
+    Con->FTopLine = Con->FDispLines < limit ? limit - Con->FDispLines + 1 : 1;
+    Con->Redraw();
+
+    AddToHistory(FileName, QString::number(entry));
+
+    Con->MoveCursor(1, 1);
+    if (XYEdit)
+        XYEdit->setText(
+            QStringLiteral("%1 / %2").arg(Con->CursorX()).arg(Con->CursorY() + Con->FTopLine - 1));
+}

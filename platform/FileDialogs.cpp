@@ -1,0 +1,152 @@
+#include "platform/FileDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+
+TFileDialogHook g_hook;
+
+// Qt's own dialog (not the desktop's) so that the filter list, the starting folder and the
+// events behave the same everywhere, also under test.
+class TQtFileDialog : public QFileDialog {
+public:
+    TQtFileDialog(QWidget* parent, bool isSave) : QFileDialog(parent), FIsSave(isSave) {}
+
+protected:
+    void accept() override {
+        // The save dialog refuses a file it could not replace and a folder that is not there
+        // before it closes, so the writers never meet either.
+        if (FIsSave) {
+            const QStringList files = selectedFiles();
+            if (!files.isEmpty()) {
+                const QFileInfo info(files.first());
+                if (!info.isDir()) {
+                    if (!info.absoluteDir().exists()) {
+                        QMessageBox::warning(this, windowTitle(),
+                                             tr("%1\nPath does not exist.\nCheck the path and "
+                                                "try again.")
+                                                 .arg(info.absolutePath()));
+                        return;
+                    }
+                    if (info.exists() && !info.isWritable()) {
+                        QMessageBox::warning(this, windowTitle(),
+                                             tr("%1\nThis file is set to read-only.\nTry again "
+                                                "with a different file name.")
+                                                 .arg(info.fileName()));
+                        return;
+                    }
+                }
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool FIsSave;
+};
+
+QString FolderWithoutSeparator(const QString& folder) {
+    QString f = QDir::fromNativeSeparators(folder);
+    while (f.size() > 1 && f.endsWith(u'/')) f.chop(1);
+    return f;
+}
+
+bool Run(TFileDialog& d, bool isSave) {
+    if (g_hook) return g_hook(d, isSave);
+
+    TQtFileDialog dlg(QApplication::activeWindow(), isSave);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(isSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(isSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setSizeGripEnabled(true);
+    if (!d.Title.isEmpty()) dlg.setWindowTitle(d.Title);
+
+    // Filters match without regard to case (the model's default unless told otherwise); the
+    // open dialog also lists hidden files.
+    QDir::Filters filters = dlg.filter() & ~QDir::CaseSensitive;
+    if (!isSave) filters |= QDir::Hidden;
+    dlg.setFilter(filters);
+
+    // Each entry is shown by its description; Qt takes the patterns from the parentheses at
+    // its end, which are the entry's patterns up to letter case.
+    QStringList names;
+    for (const TFileFilter& f : d.Filters) names.append(f.Description);
+    if (!names.isEmpty()) {
+        dlg.setNameFilters(names);
+        const int index = d.FilterIndex >= 1 && d.FilterIndex <= names.size() ? d.FilterIndex : 1;
+        dlg.selectNameFilter(names.at(index - 1));
+    }
+
+    if (!d.InitialDir.isEmpty()) dlg.setDirectory(d.InitialDir);
+    if (!d.FileName.isEmpty()) {
+        const QFileInfo info(d.FileName);
+        if (info.isRelative() ||
+            QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(dlg.directory().path())) {
+            dlg.selectFile(d.FileName);
+        } else if (auto* edit = dlg.findChild<QLineEdit*>("fileNameEdit")) {
+            // The name box shows the whole path while the dialog starts in the remembered
+            // folder (selectFile would move the dialog to the file's own folder).
+            edit->setText(d.FileName);
+        } else {
+            dlg.selectFile(d.FileName);
+        }
+    }
+    if (!d.DefaultExt.isEmpty()) dlg.setDefaultSuffix(d.DefaultExt);
+
+    const int savedIndex = d.FilterIndex;
+    QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&](const QString& filter) {
+        const int at = int(names.indexOf(filter));
+        if (at < 0) return;
+        d.FilterIndex = at + 1;
+        if (d.OnTypeChange) d.OnTypeChange();
+        dlg.setDefaultSuffix(d.DefaultExt);
+    });
+    // Every move to another folder counts, however the user got there (typed path, parent,
+    // back and forward, the side bar); directoryEntered alone misses most of them.
+    QString lastFolder = FolderWithoutSeparator(dlg.directory().absolutePath());
+    auto folderChanged = [&](const QString& folder) {
+        const QString f = FolderWithoutSeparator(folder);
+        if (f == lastFolder) return;
+        lastFolder = f;
+        if (d.OnFolderChange) d.OnFolderChange(f);
+    };
+    if (auto* model = dlg.findChild<QFileSystemModel*>())
+        QObject::connect(model, &QFileSystemModel::rootPathChanged, &dlg, folderChanged);
+    QObject::connect(&dlg, &QFileDialog::directoryEntered, &dlg, folderChanged);
+
+    if (dlg.exec() != QDialog::Accepted) {
+        d.FilterIndex = savedIndex;
+        return false;
+    }
+    const QStringList files = dlg.selectedFiles();
+    if (files.isEmpty()) {
+        d.FilterIndex = savedIndex;
+        return false;
+    }
+    d.FileName = QDir::toNativeSeparators(files.first());
+    const int at = int(names.indexOf(dlg.selectedNameFilter()));
+    if (at >= 0) d.FilterIndex = at + 1;
+    return true;
+}
+
+} // namespace
+
+void SetFileDialogHook(TFileDialogHook hook) {
+    g_hook = std::move(hook);
+}
+bool TOpenDialog::Execute() {
+    return Run(*this, false);
+}
+bool TSaveDialog::Execute() {
+    return Run(*this, true);
+}
+
+} // namespace platform

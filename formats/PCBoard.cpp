@@ -1,0 +1,63 @@
+// PCBoard colour codes: "@X", a background digit, a foreground hex digit, "@".
+#include "formats/Formats.h"
+
+#include "platform/SysUtils.h"
+
+namespace {
+
+// Holds the caret off for a whole line, so that writing the line a character at a time does
+// not take the caret down and put it back for every character.
+class TCaretHold {
+public:
+    explicit TCaretHold(TMConsole& con) : FCon(con) { FCon.CaretOff(); }
+    ~TCaretHold() { FCon.CaretOn(); }
+    TCaretHold(const TCaretHold&) = delete;
+    TCaretHold& operator=(const TCaretHold&) = delete;
+
+private:
+    TMConsole& FCon;
+};
+
+// 0..15 for "0".."9" and upper-case "A".."F", -1 for anything else (lower case included).
+int UpperHexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+class TPCBoardCodes : public TTextCodes {
+public:
+    void AttrChange(std::uint8_t, std::uint8_t attr, std::string& row) override {
+        static constexpr char hex[] = "0123456789ABCDEF";
+        // A background above 9 gives a six-character code such as "@X12F@"; it is kept so,
+        // as earlier files have it.
+        row += "@X";
+        row += std::to_string(attr >> 4);
+        row.push_back(hex[attr & 15]);
+        row.push_back('@');
+    }
+};
+
+} // namespace
+
+void ReadPCBoardLine(TMConsole& Con, const std::string& Line, bool NewLine) {
+    TCaretHold hold(Con);
+    const std::size_t n = Line.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (Line[i] == '@' && i + 4 < n && Line[i + 1] == 'X' && Line[i + 4] == '@') {
+            Con.SetBackground(std::uint8_t(platform::StrToInt(Line.substr(i + 2, 1))));
+            const int fore = UpperHexDigit(Line[i + 3]);
+            if (fore >= 0) Con.SetForeground(std::uint8_t(fore));
+            i += 5;
+            continue;
+        }
+        Con.WriteText(Line[i]);
+        ++i;
+    }
+    if (NewLine) Con.WriteLine(std::string());
+}
+
+std::unique_ptr<TTextCodes> MakePCBoardCodes() {
+    return std::make_unique<TPCBoardCodes>();
+}

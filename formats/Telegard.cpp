@@ -1,0 +1,66 @@
+// Telegard colour codes: a backquote, a background digit and a foreground hex digit.
+#include "formats/Formats.h"
+
+#include "platform/SysUtils.h"
+
+namespace {
+
+// Holds the caret off for a whole line, so that writing the line a character at a time does
+// not take the caret down and put it back for every character.
+class TCaretHold {
+public:
+    explicit TCaretHold(TMConsole& con) : FCon(con) { FCon.CaretOff(); }
+    ~TCaretHold() { FCon.CaretOn(); }
+    TCaretHold(const TCaretHold&) = delete;
+    TCaretHold& operator=(const TCaretHold&) = delete;
+
+private:
+    TMConsole& FCon;
+};
+
+// 0..15 for "0".."9" and upper-case "A".."F", -1 for anything else (lower case included).
+int UpperHexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+class TTelegardCodes : public TTextCodes {
+public:
+    void AttrChange(std::uint8_t, std::uint8_t attr, std::string& row) override {
+        static constexpr char hex[] = "0123456789ABCDEF";
+        row.push_back('`');
+        row += std::to_string(attr >> 4);
+        row.push_back(hex[attr & 15]);
+    }
+};
+
+} // namespace
+
+void ReadTelegardLine(TMConsole& Con, const std::string& Line, bool NewLine) {
+    TCaretHold hold(Con);
+    const std::size_t n = Line.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = Line[i];
+        if (c != '`') {
+            Con.WriteText(c);
+            ++i;
+            continue;
+        }
+        // Every backquote opens a code, even at the end of the line, where the empty
+        // background text fails the conversion: files written so far rely on that.
+        const std::string background = i + 1 < n ? Line.substr(i + 1, 1) : std::string();
+        Con.SetBackground(std::uint8_t(platform::StrToInt(background)));
+        if (i + 2 < n) {
+            const int fore = UpperHexDigit(Line[i + 2]);
+            if (fore >= 0) Con.SetForeground(std::uint8_t(fore));
+        }
+        i += 3;
+    }
+    if (NewLine) Con.WriteLine(std::string());
+}
+
+std::unique_ptr<TTextCodes> MakeTelegardCodes() {
+    return std::make_unique<TTelegardCodes>();
+}

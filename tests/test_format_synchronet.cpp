@@ -1,0 +1,342 @@
+// Synchronet codes: reading lines into a real console, writing pictures through the real writer
+// frame, and files that go both ways.
+#include "formats/Formats.h"
+#include "formats/TextWriter.h"
+#include "platform/Application.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Runs of text and the attribute each run should show in.
+using TRuns = std::vector<std::pair<std::string, std::uint8_t>>;
+struct TRowExpect {
+    int Line;
+    TRuns Runs;
+};
+
+constexpr int KCheckedLines = 6;
+
+// Every listed line holds exactly its runs and nothing after them; every other line of the
+// first few is untouched.
+void ExpectScreen(const TMConsole& con, const std::vector<TRowExpect>& rows) {
+    for (int line = 1; line <= KCheckedLines; ++line) {
+        SCOPED_TRACE("line " + std::to_string(line));
+        TRuns runs;
+        for (const TRowExpect& r : rows)
+            if (r.Line == line) runs = r.Runs;
+        int x = 1;
+        for (const auto& [text, attr] : runs)
+            for (const char c : text) {
+                EXPECT_EQ(con.CellChar(std::uint8_t(x), line), std::uint8_t(c)) << "column " << x;
+                EXPECT_EQ(con.CellAttr(std::uint8_t(x), line), attr) << "column " << x;
+                ++x;
+            }
+        for (; x <= con.Columns(); ++x)
+            EXPECT_EQ(con.CellChar(std::uint8_t(x), line), 0) << "column " << x;
+    }
+}
+
+// A console as a load leaves it before the first line: light grey on black.
+void StartLoad(TMConsole& con) {
+    con.FDispLines = 25;
+    con.SetBackground(0);
+    con.SetForeground(7);
+}
+
+void Feed(TMConsole& con, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) ReadSynchronetLine(con, line, true);
+}
+
+// Puts picture cells straight into the buffer, as the editor's pens do.
+void Put(TMConsole& con, int line, int x, const std::string& text, std::uint8_t attr) {
+    for (const char c : text) {
+        con.FBuffer[line].Cells[x].Ch = std::uint8_t(c);
+        con.FBuffer[line].Cells[x].Attr = attr;
+        ++x;
+    }
+    con.FBuffer[line].Used = 1;
+}
+
+// Cuts bytes into lines at CR LF, CR and LF, as a load does.
+std::vector<std::string> CutLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool open = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            open = false;
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        } else {
+            line.push_back(c);
+            open = true;
+        }
+    }
+    if (open) lines.push_back(line);
+    return lines;
+}
+
+class SynchronetFormat : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetMessageHook(
+            [](const platform::TMessageRequest&) { return platform::TMsgResult::Ok; });
+        StartLoad(con);
+    }
+    void TearDown() override { platform::SetMessageHook(nullptr); }
+
+    // Saves `pic` through the frame and returns the file's bytes.
+    std::string Save(const TMConsole& pic) { return Save(pic, *MakeSynchronetCodes()); }
+    std::string Save(const TMConsole& pic, TTextCodes& codes) {
+        const QString path = dir.filePath("picture.asc");
+        EXPECT_TRUE(RunTextWriter(pic, 25, path, codes));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll().toStdString();
+    }
+
+    TMConsole con;
+    QTemporaryDir dir;
+};
+
+struct TReadCase {
+    const char* Name;
+    std::vector<std::string> Lines;
+    std::vector<TRowExpect> Rows;
+    int Fore, Back; // the console's colour numbers afterwards
+    int CursorY;    // the row the cursor ends on, at column 1
+};
+
+// Test texts write the code mark Ctrl-A as "^".
+std::string Sx(std::string s) {
+    for (char& c : s)
+        if (c == '^') c = '\x01';
+    return s;
+}
+
+TEST_F(SynchronetFormat, ReadsLines) {
+    const std::vector<TReadCase> cases = {
+        {"colour letter", {Sx("^YAB")}, {{1, {{"AB", 0x06}}}}, 6, 0, 2},
+        {"high intensity, then back to normal on black",
+         {Sx("^4^H^YA^NB")},
+         {{1, {{"A", 0x1E}, {"B", 0x06}}}},
+         6,
+         0,
+         2},
+        {"H brightens the colour at once, a second H changes nothing",
+         {Sx("^YA^HB^HC")},
+         {{1, {{"A", 0x06}, {"BC", 0x0E}}}},
+         14,
+         0,
+         2},
+        {"background digits follow the ANSI order",
+         {Sx("^4A^1B^6C")},
+         {{1, {{"A", 0x17}, {"B", 0x47}, {"C", 0x37}}}},
+         7,
+         3,
+         2},
+        {"intensity starts normal on every line, console colours carry",
+         {Sx("^4^H^YA"), Sx("^RB"), Sx("^HC")},
+         {{1, {{"A", 0x1E}}}, {2, {{"B", 0x14}}}, {3, {{"C", 0x1F}}}},
+         15,
+         1,
+         4},
+        {"N synonyms and lower case",
+         {Sx("^4^hA^-B^4^H^_C^4^H^nD^gE")},
+         {{1, {{"A", 0x1F}, {"B", 0x07}, {"C", 0x07}, {"D", 0x07}, {"E", 0x02}}}},
+         2,
+         0,
+         2},
+        {"a byte above 127 sets black and writes blanks",
+         {Sx("^4A^\202B")},
+         {{1, {{"A", 0x17}, {"   B", 0x07}}}},
+         7,
+         0,
+         2},
+        {"255 writes 128 blanks, wrapping at the last column",
+         {Sx("^\377")},
+         {{1, {{std::string(80, ' '), 0x07}}}, {2, {{std::string(48, ' '), 0x07}}}},
+         7,
+         0,
+         3},
+        {"date and time placeholders",
+         {Sx("^DX^tY")},
+         {{1, {{"MM-DD-YYYYXHH:MM apmY", 0x07}}}},
+         7,
+         0,
+         2},
+        {"S and codes without a meaning show nothing",
+         {Sx("A^SB^ZC^?D^ E")},
+         {{1, {{"ABCDE", 0x07}}}},
+         7,
+         0,
+         2},
+        {"two code marks write the character 1", {Sx("^^A")}, {{1, {{Sx("^A"), 0x07}}}}, 7, 0, 2},
+        {"a code mark at the line end is dropped", {Sx("A^")}, {{1, {{"A", 0x07}}}}, 7, 0, 2},
+        {"a tab is eight blanks",
+         {"A\tB", "\t"},
+         {{1, {{"A        B", 0x07}}}, {2, {{"        ", 0x07}}}},
+         7,
+         0,
+         3},
+        {"L clears everything read so far", {"AB", Sx("CD^LE")}, {{1, {{"E", 0x07}}}}, 7, 0, 2},
+        {"< steps back one column", {Sx("ABCD^<^<X")}, {{1, {{"ABXD", 0x07}}}}, 7, 0, 2},
+        {"[ goes to the start of the row", {Sx("ABC^[X")}, {{1, {{"XBC", 0x07}}}}, 7, 0, 2},
+        {"] goes one row down in the same column",
+         {Sx("AB^]C")},
+         {{1, {{"AB", 0x07}}}, {2, {{std::string("\0\0C", 3), 0x07}}}},
+         7,
+         0,
+         3},
+        {"> clears to the line end", {Sx("ABCDEF^<^<^<^>X")}, {{1, {{"ABCX", 0x07}}}}, 7, 0, 2},
+        {"other text goes to the interpreter",
+         {"\x1b[31mA", "B\bC"},
+         {{1, {{"A", 0x04}}}, {2, {{"C", 0x04}}}},
+         4,
+         0,
+         3},
+    };
+    for (const TReadCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMConsole fresh;
+        StartLoad(fresh);
+        Feed(fresh, c.Lines);
+        ExpectScreen(fresh, c.Rows);
+        EXPECT_EQ(fresh.FForeColor, c.Fore);
+        EXPECT_EQ(fresh.FBackColor, c.Back);
+        EXPECT_EQ(fresh.CursorX(), 1);
+        EXPECT_EQ(fresh.CursorY(), c.CursorY);
+        EXPECT_EQ(fresh.FCaretHideCount, 0);
+    }
+}
+
+TEST_F(SynchronetFormat, MovesOutsideTheConsoleAreIgnored) {
+    TMConsole fresh;
+    StartLoad(fresh);
+    fresh.MoveCursor(3, 25);
+    ReadSynchronetLine(fresh, Sx("^]A^[^<^<B"), false);
+    EXPECT_EQ(fresh.CellChar(3, 25), 'A');
+    EXPECT_EQ(fresh.CellChar(1, 25), 'B');
+    EXPECT_EQ(fresh.CursorX(), 2);
+    EXPECT_EQ(fresh.CursorY(), 25);
+}
+
+TEST_F(SynchronetFormat, WritesCodes) {
+    struct TCell {
+        int Line, X;
+        std::string Text;
+        std::uint8_t Attr;
+    };
+    struct TWriteCase {
+        const char* Name;
+        std::vector<TCell> Cells;
+        std::string Bytes;
+    };
+    const std::vector<TWriteCase> cases = {
+        {"empty picture", {}, ""},
+        {"to yellow on blue and back",
+         {{1, 1, "A", 0x07}, {1, 2, "B", 0x1E}, {1, 3, "C", 0x07}},
+         Sx("^WA^H^Y^4B^N^W^0C\r\n")},
+        {"a change of background alone repeats the letter",
+         {{1, 1, "A", 0x07}, {1, 2, "B", 0x17}},
+         Sx("^WA^W^4B\r\n")},
+        {"black on black first gets no code",
+         {{1, 1, "A", 0x00}, {1, 2, "B", 0x07}},
+         Sx("A^WB\r\n")},
+        {"after N the background is written even when it stays",
+         {{1, 1, "A", 0x07}, {1, 2, "B", 0x1E}, {1, 3, "C", 0x16}},
+         Sx("^WA^H^Y^4B^N^Y^4C\r\n")},
+        {"a background above 7 has no digit",
+         {{1, 1, "A", 0x07}, {1, 2, "B", 0x87}, {2, 1, "C", 0x0F}, {2, 2, "D", 0x97}},
+         Sx("^WA^WB\r\n^H^W^0C^N^WD\r\n")},
+        {"a full row runs on into the next",
+         {{1, 1, std::string(80, 'x'), 0x07}, {2, 1, "B", 0x07}},
+         Sx("^W") + std::string(80, 'x') + "B\r\n"},
+        {"a full last row ends the file without a line end",
+         {{1, 1, "A", 0x07}, {2, 1, std::string(80, 'x'), 0x07}},
+         Sx("^WA\r\n") + std::string(80, 'x')},
+        {"empty rows get a line end",
+         {{1, 1, "A", 0x07}, {3, 1, "B", 0x07}},
+         Sx("^WA\r\n\r\nB\r\n")},
+        {"intensity carries over the row end",
+         {{1, 1, "A", 0x0E}, {2, 1, "B", 0x0C}},
+         Sx("^H^YA\r\n^RB\r\n")},
+        {"the characters 1 and 9 are written bare", {{1, 1, "\x01\t", 0x07}}, Sx("^W^\t\r\n")},
+    };
+    for (const TWriteCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMConsole pic;
+        pic.FDispLines = 25;
+        for (const TCell& cell : c.Cells) Put(pic, cell.Line, cell.X, cell.Text, cell.Attr);
+        EXPECT_EQ(Save(pic), c.Bytes);
+    }
+}
+
+TEST_F(SynchronetFormat, EverySaveStartsInNormalIntensity) {
+    TMConsole pic;
+    pic.FDispLines = 25;
+    Put(pic, 1, 1, "A", 0x0E);
+    const auto codes = MakeSynchronetCodes();
+    EXPECT_EQ(Save(pic, *codes), Sx("^H^YA\r\n"));
+    EXPECT_EQ(Save(pic, *codes), Sx("^H^YA\r\n"));
+}
+
+TEST_F(SynchronetFormat, RoundTripKeepsCharactersAndColours) {
+    TMConsole pic;
+    pic.FDispLines = 25;
+    // Every colour the console keeps, on rows of varied length, some of them full; each row
+    // ends in normal intensity, so no file line starts in high intensity.
+    for (int line = 1; line <= 20; ++line) {
+        int x = 1;
+        for (int run = 0; x <= 80; ++run) {
+            const auto attr = std::uint8_t(((line + run) % 8) << 4 | ((line * 3 + run * 5) % 16));
+            std::string text(std::size_t(1 + (line + run) % 9), char('A' + (line + run) % 26));
+            text.resize(std::min<std::size_t>(text.size(), std::size_t(81 - x)));
+            Put(pic, line, x, text, attr == 0 ? 0x07 : attr);
+            x += int(text.size());
+            if (line % 3 != 0 && x > 60) break;
+        }
+        const int end = LineLength(pic, line);
+        pic.FBuffer[line].Cells[end].Attr &= 0xF7;
+    }
+    Put(pic, 21, 1, "\xb0\xb1\xb2\xdb `@#%|~ 50% %12%", 0x1E);
+    Put(pic, 21, 21, "z", 0x07);
+    const std::string bytes = Save(pic);
+    ASSERT_LT(CutLines(bytes).size(), 21u); // the full rows did run on
+
+    for (const std::string& line : CutLines(bytes)) ReadSynchronetLine(con, line, true);
+    for (int line = 1; line <= 25; ++line)
+        for (int x = 1; x <= 80; ++x) {
+            SCOPED_TRACE("line " + std::to_string(line) + " column " + std::to_string(x));
+            ASSERT_EQ(con.CellChar(std::uint8_t(x), line), pic.CellChar(std::uint8_t(x), line));
+            ASSERT_EQ(con.CellAttr(std::uint8_t(x), line), pic.CellAttr(std::uint8_t(x), line));
+        }
+}
+
+TEST_F(SynchronetFormat, RoundTripExceptions) {
+    TMConsole pic;
+    pic.FDispLines = 25;
+    Put(pic, 1, 1, "ab", 0x00); // before the first code: comes back grey
+    Put(pic, 1, 3, "c", 0x1C);
+    Put(pic, 1, 4, std::string(1, '\0'), 0x1C); // an empty cell: comes back as a blank
+    Put(pic, 1, 5, "d", 0x1C);
+    Put(pic, 2, 1, "e", 0x1E);       // a line starting in high intensity ...
+    Put(pic, 2, 2, Sx("^Yf"), 0x1E); // ... and the character 1, read as a code
+    Put(pic, 2, 5, "g", 0x1D);       // ... whose change keeps high intensity
+    Put(pic, 3, 1, "h\ti", 0x1D);    // a tab comes back as eight blanks
+    for (const std::string& line : CutLines(Save(pic))) ReadSynchronetLine(con, line, true);
+    ExpectScreen(con, {{1, {{"ab", 0x07}, {"c d", 0x1C}}},
+                       {2, {{"ef", 0x16}, {"g", 0x15}}},
+                       {3, {{"h        i", 0x15}}}});
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "formats/TextWriter.h"
 #include "platform/Application.h"
 #include "platform/SysUtils.h"
+#include "support/EditorFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -289,6 +290,31 @@ TEST_F(NexusFormat, RoundTripExceptions) {
                        {2, {{"x", 0x2E}}},
                        {3, {{std::string(80, 'f'), 0x2E}}},
                        {5, {{"g", 0x2E}}}});
+}
+
+class NexusLoad : public EditorFixture {};
+
+TEST_F(NexusLoad, ABadDigitEndsTheLoadKeepingTheLinesBefore) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("bad.bbs");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%141%AB\r\nC%14X%D\r\nE\r\n");
+    }
+    const auto names = HistoryNames;
+    W().SetScreenInUse(false);
+    W().OpenDialog.FilterIndex = 9;
+    W().OpenDialog.FileName = path;
+    try {
+        W().LoadScreen(path);
+        FAIL() << "the bad digit must end the load";
+    } catch (const platform::EConvertError& e) {
+        EXPECT_EQ(std::string(e.what()), "'X' is not a valid integer value");
+    }
+    ExpectScreen(Con(), {{1, {{"AB", 0x1E}}}, {2, {{"C", 0x1E}}}});
+    EXPECT_FALSE(ScreenInUse);
+    EXPECT_EQ(HistoryNames, names);
 }
 
 } // namespace

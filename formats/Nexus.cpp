@@ -1,22 +1,10 @@
 // Nexus colour codes: "%", the foreground as two decimal digits, a background digit, "%".
+#include "formats/CodeReading.h"
 #include "formats/Formats.h"
 
 #include "platform/SysUtils.h"
 
 namespace {
-
-// Holds the caret off for a whole line, so that writing the line a character at a time does
-// not take the caret down and put it back for every character.
-class TCaretHold {
-public:
-    explicit TCaretHold(TMConsole& con) : FCon(con) { FCon.CaretOff(); }
-    ~TCaretHold() { FCon.CaretOn(); }
-    TCaretHold(const TCaretHold&) = delete;
-    TCaretHold& operator=(const TCaretHold&) = delete;
-
-private:
-    TMConsole& FCon;
-};
 
 class TNexusCodes : public TTextCodes {
 public:
@@ -35,7 +23,7 @@ public:
 } // namespace
 
 void ReadNexusLine(TMConsole& Con, const std::string& Line, bool NewLine) {
-    TCaretHold hold(Con);
+    const codereading::TCaretHold hold(Con);
     const std::size_t n = Line.size();
     std::size_t i = 0;
     while (i < n) {

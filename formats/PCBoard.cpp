@@ -1,29 +1,10 @@
 // PCBoard colour codes: "@X", a background digit, a foreground hex digit, "@".
+#include "formats/CodeReading.h"
 #include "formats/Formats.h"
 
 #include "platform/SysUtils.h"
 
 namespace {
-
-// Holds the caret off for a whole line, so that writing the line a character at a time does
-// not take the caret down and put it back for every character.
-class TCaretHold {
-public:
-    explicit TCaretHold(TMConsole& con) : FCon(con) { FCon.CaretOff(); }
-    ~TCaretHold() { FCon.CaretOn(); }
-    TCaretHold(const TCaretHold&) = delete;
-    TCaretHold& operator=(const TCaretHold&) = delete;
-
-private:
-    TMConsole& FCon;
-};
-
-// 0..15 for "0".."9" and upper-case "A".."F", -1 for anything else (lower case included).
-int UpperHexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 class TPCBoardCodes : public TTextCodes {
 public:
@@ -41,13 +22,13 @@ public:
 } // namespace
 
 void ReadPCBoardLine(TMConsole& Con, const std::string& Line, bool NewLine) {
-    TCaretHold hold(Con);
+    const codereading::TCaretHold hold(Con);
     const std::size_t n = Line.size();
     std::size_t i = 0;
     while (i < n) {
         if (Line[i] == '@' && i + 4 < n && Line[i + 1] == 'X' && Line[i + 4] == '@') {
             Con.SetBackground(std::uint8_t(platform::StrToInt(Line.substr(i + 2, 1))));
-            const int fore = UpperHexDigit(Line[i + 3]);
+            const int fore = codereading::UpperHexDigit(std::uint8_t(Line[i + 3]));
             if (fore >= 0) Con.SetForeground(std::uint8_t(fore));
             i += 5;
             continue;

@@ -1,24 +1,12 @@
 // Synchronet codes: Ctrl-A and one code character. Letters pick the foreground, "H" and "N"
 // switch the intensity, digits pick the background; a few more move the cursor, clear, or
 // stand for text.
+#include "formats/CodeReading.h"
 #include "formats/Formats.h"
 
 #include <string_view>
 
 namespace {
-
-// Holds the caret off for a whole line, so that writing the line a character at a time does
-// not take the caret down and put it back for every character.
-class TCaretHold {
-public:
-    explicit TCaretHold(TMConsole& con) : FCon(con) { FCon.CaretOff(); }
-    ~TCaretHold() { FCon.CaretOn(); }
-    TCaretHold(const TCaretHold&) = delete;
-    TCaretHold& operator=(const TCaretHold&) = delete;
-
-private:
-    TMConsole& FCon;
-};
 
 constexpr char KCodeMark = 1;
 constexpr char KColourLetters[] = "KBGCRMYW"; // by colour number 0..7
@@ -77,7 +65,7 @@ private:
 } // namespace
 
 void ReadSynchronetLine(TMConsole& Con, const std::string& Line, bool NewLine) {
-    TCaretHold hold(Con);
+    const codereading::TCaretHold hold(Con);
     // The colour and intensity the codes build on start afresh on every line, whatever the
     // console holds: files written so far are read that way.
     int fore = 7;

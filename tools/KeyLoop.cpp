@@ -1,0 +1,200 @@
+#include "window/MainForm.h"
+
+#include "platform/Application.h"
+#include "tools/Unit2.h"
+
+#include <QComboBox>
+
+#include <algorithm>
+
+namespace {
+
+// Plain codes.
+constexpr std::uint8_t KBackspace = 8;
+constexpr std::uint8_t KEnter = 13;
+constexpr std::uint8_t KEsc = 27;
+
+// Extended codes (after a 0 byte).
+constexpr std::uint8_t KAltU = 22;
+constexpr std::uint8_t KF1 = 59;
+constexpr std::uint8_t KF10 = 68;
+constexpr std::uint8_t KHome = 71;
+constexpr std::uint8_t KUp = 72;
+constexpr std::uint8_t KPgUp = 73;
+constexpr std::uint8_t KLeft = 75;
+constexpr std::uint8_t KRight = 77;
+constexpr std::uint8_t KEnd = 79;
+constexpr std::uint8_t KDown = 80;
+constexpr std::uint8_t KPgDn = 81;
+
+bool IsArrow(std::uint8_t s) {
+    return s == KUp || s == KLeft || s == KRight || s == KDown;
+}
+
+void PlainKey(TfrmDavoVavu& w, std::uint8_t k) {
+    TMConsole& con = *w.Con;
+    switch (k) {
+    case KBackspace:
+        // At column 1 there is nothing to take back, and no reason to complain.
+        if (con.CursorX() > 1) {
+            // The blank left behind is on black, whatever the current background.
+            con.SetBackground(0);
+            con.WriteText("\x08\x20\x08");
+            con.SetBackground(std::uint8_t(w.ComboBoxEx2->currentIndex()));
+            w.SetScreenInUse(true);
+        }
+        break;
+    case KEnter:
+        if (w.FBlockMoving) {
+            w.PlaceBlock();
+        } else {
+            con.WriteLine("");
+            w.SetScreenInUse(true);
+        }
+        break;
+    case KEsc:
+        // Also without a floating block: the last selection and target are redrawn anyway.
+        w.DrawSelectionNormal();
+        w.DrawTargetNormal();
+        w.SetBlockMoving(false);
+        break;
+    default:
+        if (k >= 31 && k <= 126) {
+            con.WriteText(char(k));
+            w.SetScreenInUse(true);
+        }
+        break;
+    }
+}
+
+void PageDown(TfrmDavoVavu& w) {
+    TMConsole& con = *w.Con;
+    const int disp = con.FDispLines;
+    if (con.CursorY() + con.FTopLine - 1 < disp) {
+        con.MoveCursor(con.CursorX(), disp);
+        return;
+    }
+    const int lastPageTop = w.FMaxLines - disp + 1;
+    if (con.FTopLine + disp <= lastPageTop)
+        con.FTopLine += disp;
+    else if (con.FTopLine == 1)
+        platform::Beep(); // the whole document fits the view
+    else
+        con.FTopLine = lastPageTop; // already there: a silent redraw
+    con.Redraw();
+}
+
+void ExtendedKey(TfrmDavoVavu& w, std::uint8_t s) {
+    TMConsole& con = *w.Con;
+    const int x = con.CursorX();
+    const int y = con.CursorY();
+    switch (s) {
+    case KAltU: {
+        const std::uint8_t a = con.CellAttr(std::uint8_t(x), y + con.FTopLine - 1);
+        con.SetForeground(a & 15);
+        con.SetBackground(a >> 4);
+        w.ComboBoxEx1->setCurrentIndex(a & 15);
+        // A blink bit gives 8..15, which the console shows as 0..7: the box shows that colour,
+        // and Backspace later restores it.
+        w.ComboBoxEx2->setCurrentIndex((a >> 4) & 7);
+        break;
+    }
+    case KHome:
+        if (x > 1)
+            con.MoveCursor(1, y);
+        else
+            platform::Beep();
+        break;
+    case KEnd:
+        if (x < con.Columns())
+            con.MoveCursor(con.Columns(), y);
+        else
+            platform::Beep();
+        break;
+    case KLeft:
+        if (w.FBlockMoving)
+            w.MoveBlockLeft();
+        else if (x > 1)
+            con.MoveCursor(x - 1, y);
+        else
+            platform::Beep();
+        break;
+    case KRight:
+        if (w.FBlockMoving)
+            w.MoveBlockRight();
+        else if (x < con.Columns())
+            con.MoveCursor(x + 1, y);
+        else
+            platform::Beep();
+        break;
+    case KUp:
+        if (w.FBlockMoving)
+            w.MoveBlockUp();
+        else if (y > 1)
+            con.MoveCursor(x, y - 1);
+        else if (con.FTopLine > 1)
+            con.ScrollViewUp();
+        else
+            platform::Beep();
+        break;
+    case KDown:
+        if (w.FBlockMoving) {
+            w.MoveBlockDown();
+        } else if (y < con.FDispLines) {
+            con.MoveCursor(x, y + 1);
+        } else if (y + con.FTopLine > w.FMaxLines) {
+            platform::Beep(); // the cursor is on the document's last line
+        } else {
+            con.ScrollViewDown();
+            con.MoveCursor(x, con.FDispLines);
+        }
+        break;
+    case KPgUp:
+        if (con.FTopLine == 1) {
+            if (y == 1)
+                platform::Beep();
+            else
+                con.MoveCursor(x, 1);
+        } else {
+            con.FTopLine = std::max(1, con.FTopLine - con.FDispLines);
+            con.Redraw();
+        }
+        break;
+    case KPgDn:
+        PageDown(w);
+        break;
+    default:
+        if (s >= KF1 && s <= KF10) {
+            int row = w.ComboBox1->currentIndex();
+            if (row < 0 || row >= int(CharSets.size())) row = 0;
+            con.WriteText(char(CharSets[row][s - KF1]));
+        }
+        break;
+    }
+}
+
+} // namespace
+
+// The editor's keyboard loop: it runs from the console's first paint until the application
+// terminates, and every other event of the program runs inside its wait for the next key.
+// Nothing is kept across that wait; each key reads the editor's state afresh.
+void TfrmDavoVavu::ConLoaded(TMConsole*) {
+    platform::Application& app = platform::Application::Instance();
+    for (;;) {
+        const std::uint8_t k = std::uint8_t(Con->ReadKey());
+        // While a block floats only Enter, Esc and the arrows get through.
+        bool dropped = FBlockMoving && k != 0 && k != KEnter && k != KEsc;
+        if (!dropped && k != 0) {
+            PlainKey(*this, k);
+        } else if (!dropped) {
+            const std::uint8_t s = std::uint8_t(Con->ReadKey());
+            dropped = FBlockMoving && !IsArrow(s);
+            if (!dropped) {
+                ExtendedKey(*this, s);
+                if (s >= KF1 && s <= KF10) SetScreenInUse(true);
+            }
+        }
+        if (!dropped) ShowPosition();
+        if (app.Terminated()) return;
+    }
+}

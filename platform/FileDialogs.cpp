@@ -18,7 +18,10 @@ TFileDialogHook g_hook;
 // events behave the same everywhere, also under test.
 class TQtFileDialog : public QFileDialog {
 public:
-    TQtFileDialog(QWidget* parent, bool isSave) : QFileDialog(parent), FIsSave(isSave) {}
+    // Started in its folder from the outset, so that the folder it would otherwise show first
+    // does not become a step of its back history.
+    TQtFileDialog(QWidget* parent, bool isSave, const QString& folder)
+        : QFileDialog(parent, QString(), folder), FIsSave(isSave) {}
 
 protected:
     void accept() override {
@@ -62,7 +65,7 @@ QString FolderWithoutSeparator(const QString& folder) {
 bool Run(TFileDialog& d, bool isSave) {
     if (g_hook) return g_hook(d, isSave);
 
-    TQtFileDialog dlg(QApplication::activeWindow(), isSave);
+    TQtFileDialog dlg(QApplication::activeWindow(), isSave, d.InitialDir);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(isSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(isSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -85,7 +88,6 @@ bool Run(TFileDialog& d, bool isSave) {
         dlg.selectNameFilter(names.at(index - 1));
     }
 
-    if (!d.InitialDir.isEmpty()) dlg.setDirectory(d.InitialDir);
     if (!d.FileName.isEmpty()) {
         const QFileInfo info(d.FileName);
         if (info.isRelative() ||

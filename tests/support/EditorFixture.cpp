@@ -20,6 +20,8 @@ void EditorFixture::SetUp() {
     platform::SetFileDialogHook([](platform::TFileDialog&, bool) { return false; });
     platform::Application::Instance().ResetForTests();
 
+    // As at the start of a program run.
+    ScreenInUse = false;
     FWindow = std::make_unique<TfrmDavoVavu>();
 }
 

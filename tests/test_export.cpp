@@ -1,18 +1,22 @@
 // BMP and JPEG export of the real window's screen: sizes, the rows of a scrolled view, the
 // pixels read back, the JPEG quality the user's answer gives, and files that cannot be made.
 #include "formats/PictureExport.h"
+#include "platform/SafeFile.h"
 #include "platform/SysUtils.h"
 #include "support/ConsoleTestUtil.h"
 #include "support/EditorFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +41,11 @@ protected:
                 value = *Answer;
                 return true;
             });
+    }
+
+    void TearDown() override {
+        platform::SetWriteFailure(0, 0);
+        EditorFixture::TearDown();
     }
 
     // A whole row of full blocks in one colour, so every pixel of it is that colour.
@@ -219,6 +228,30 @@ TEST_F(ExportTest, APictureThatCannotBeCreated) {
         EXPECT_TRUE(Con().Caret()) << "the caret returns after the error";
         EXPECT_EQ(HistoryNames, names);
         EXPECT_FALSE(QFile::exists(path));
+    }
+}
+
+TEST_F(ExportTest, AFailedWriteKeepsTheOldPicture) {
+    for (int format : {2, 3}) {
+        SCOPED_TRACE(format);
+        const QString path = Dir.filePath("old.pic");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old picture");
+        }
+        W().OpenDialog.FileName = path;
+        W().OpenDialog.FilterIndex = format;
+        platform::SetWriteFailure(1, ENOSPC);
+        try {
+            W().SaveScreen();
+            ADD_FAILURE() << "the export must end with an error";
+        } catch (const platform::EInOutError& e) {
+            EXPECT_EQ(std::string(e.what()), std::strerror(ENOSPC));
+        }
+        EXPECT_EQ(Read(path), "old picture");
+        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.pic"});
+        EXPECT_TRUE(Con().Caret());
     }
 }
 

@@ -264,6 +264,15 @@ TEST_F(LoadTest, TheColourBoxesShowTheLastColoursGiven) {
     EXPECT_EQ(Con().TextAttr(), 7);
 }
 
+TEST_F(LoadTest, ABackgroundBeyondTheBoxLeavesItWithoutAChoice) {
+    // PCBoard codes take decimal digits, so a background of 9 is possible.
+    Load(WriteFile("nine.bbs", "@X97@hi\r\n"), 6);
+    EXPECT_EQ(Con().FBackColor, 9);
+    EXPECT_EQ(W().ComboBoxEx2->currentIndex(), -1);
+    EXPECT_EQ(W().ComboBoxEx1->currentIndex(), 7);
+    EXPECT_TRUE(ScreenInUse);
+}
+
 TEST_F(LoadTest, AMissingFileStopsAfterClearing) {
     // A picture on the screen and a known state before the failed load.
     Load(WriteFile("before.ans", "\x1b[1;33mpicture\r\n"));

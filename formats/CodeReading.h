@@ -1,0 +1,38 @@
+#pragma once
+// Small pieces the colour-code readers share.
+
+#include "console/MConsole.h"
+
+#include <cstddef>
+#include <string>
+
+namespace codereading {
+
+// Holds the caret off for a whole line, so that writing the line a character at a time does
+// not take the caret down and put it back for every character. Released also when a reader
+// throws.
+class TCaretHold {
+public:
+    explicit TCaretHold(TMConsole& con) : FCon(con) { FCon.CaretOff(); }
+    ~TCaretHold() { FCon.CaretOn(); }
+    TCaretHold(const TCaretHold&) = delete;
+    TCaretHold& operator=(const TCaretHold&) = delete;
+
+private:
+    TMConsole& FCon;
+};
+
+// The character at index i of the line, or -1 past its end: a reader asks for the characters
+// of a code through this, so that a code cut off by the line's end is never read beyond it.
+inline int CharAt(const std::string& line, std::size_t i) {
+    return i < line.size() ? int(static_cast<unsigned char>(line[i])) : -1;
+}
+
+// 0..15 for "0".."9" and upper-case "A".."F", -1 for anything else (lower case included).
+inline int UpperHexDigit(int c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace codereading

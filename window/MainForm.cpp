@@ -186,8 +186,12 @@ TfrmDavoVavu::TfrmDavoVavu(QWidget* parent)
         ComboBoxEx1->addItem(ColorSwatch(n), KColorNames[n]);
         if (n < 8) ComboBoxEx2->addItem(ColorSwatch(n), KColorNames[n]);
     }
-    ComboBoxEx1->setIconSize(QSize(16, 16));
-    ComboBoxEx2->setIconSize(QSize(16, 16));
+    for (QComboBox* box : {ComboBoxEx1, ComboBoxEx2}) {
+        box->setIconSize(QSize(16, 16));
+        // Styles that drop the list over the box show every entry; a plain drop-down list
+        // keeps to the eight visible entries.
+        box->setStyleSheet("QComboBox { combobox-popup: 0; }");
+    }
 
     rightclickmenu = new QMenu(this);
 

@@ -27,7 +27,7 @@ namespace {
 
 const QString KTitle = QStringLiteral("Korvane Win32 ver 1.3");
 const QString KNewScreenCaption = QStringLiteral("Korvane - New Screen");
-const QString KMakerName = QStringLiteral("Korvane");
+const QString KMakerName = QStringLiteral("Quennix Software");
 const QString KMakerAddress = QStringLiteral("https://korvane.example");
 
 const char* const KColorNames[16] = {"Black",     "Dark Blue",     "Dark Green",  "Dark Cyan",

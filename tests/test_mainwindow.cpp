@@ -144,7 +144,7 @@ TEST_F(MainWindow, ControlsSitWhereTheLayoutPutsThem) {
     EXPECT_EQ(W().Label1->text(), "Foreground");
     EXPECT_EQ(W().Label2->text(), "Background");
     EXPECT_EQ(W().Label3->text(), "1 2 3 4 5 6 7 8 9 10");
-    EXPECT_EQ(W().Label4->text(), "Korvane");
+    EXPECT_EQ(W().Label4->text(), "Quennix Software");
     EXPECT_FALSE(W().Label5->text().isEmpty());
     EXPECT_TRUE(QFontInfo(W().Label3->font()).fixedPitch());
     EXPECT_TRUE(QFontInfo(W().ComboBox1->font()).fixedPitch());

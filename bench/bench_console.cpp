@@ -1,0 +1,286 @@
+// Speed of the console: redrawing a full view against plainly filling the same surface, one
+// WriteAt, and the interpreter on a generated 1000-line colour picture, against libvterm fed
+// the same bytes when it is there. A summary of the ratios follows the usual table.
+#include "console/MConsole.h"
+
+#include <QApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+#ifdef KORVANE_HAVE_VTERM
+#include <vterm.h>
+#endif
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// A small deterministic generator, so every run measures the same picture.
+struct Lcg {
+    std::uint32_t State = 12345;
+    std::uint32_t Next(std::uint32_t bound) {
+        State = State * 1103515245u + 12345u;
+        return (State >> 16) % bound;
+    }
+};
+
+// A view full of mixed colours: every cell a different glyph and attribute.
+void FillMixed(TMConsole& c) {
+    Lcg rng;
+    for (int l = 1; l <= KMaxLines; ++l)
+        for (int x = 1; x <= KMaxColumns; ++x)
+            c.FBuffer[l].Cells[x] =
+                TScreenCell{std::uint8_t(rng.Next(256)), std::uint8_t(rng.Next(128)), 0};
+}
+
+// The glyphs an ANSI artist uses most: letters and signs, shades, blocks and half blocks.
+// Bytes 128..159 are left out because libvterm takes them as C1 controls.
+const std::uint8_t KArtGlyphs[] = {' ', ' ', '.', ':', 'o', 'O', '#', '@', 'A', 'z',
+                                   '/', 176, 177, 178, 219, 219, 220, 223, 254, 250};
+
+// 1000 lines of exactly 80 columns each (no line ending: the 80th glyph wraps, as in most
+// 80-column art), with SGR changes every few glyphs.
+std::vector<std::string> Picture() {
+    Lcg rng;
+    std::vector<std::string> lines;
+    for (int l = 0; l < 1000; ++l) {
+        std::string line;
+        int column = 0;
+        while (column < 80) {
+            switch (rng.Next(4)) {
+            case 0:
+                line += "\x1b[" + std::to_string(30 + rng.Next(8)) + "m";
+                break;
+            case 1:
+                line += "\x1b[" + std::to_string(40 + rng.Next(8)) + "m";
+                break;
+            case 2:
+                line += "\x1b[0;" + std::string(rng.Next(2) ? "1;" : "") +
+                        std::to_string(30 + rng.Next(8)) + ";" + std::to_string(40 + rng.Next(8)) +
+                        "m";
+                break;
+            default:
+                break;
+            }
+            for (int run = 1 + int(rng.Next(6)); run > 0 && column < 80; --run, ++column)
+                line += char(KArtGlyphs[rng.Next(sizeof KArtGlyphs)]);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+const std::vector<std::string>& PictureLines() {
+    static const std::vector<std::string> lines = Picture();
+    return lines;
+}
+
+std::int64_t PictureBytes() {
+    std::int64_t n = 0;
+    for (const std::string& l : PictureLines()) n += std::int64_t(l.size());
+    return n;
+}
+
+void BM_Redraw(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    TMConsole c;
+    c.SetScreenSize(80, rows);
+    c.FDispLines = rows;
+    FillMixed(c);
+    for (auto _ : state) {
+        c.Redraw();
+        benchmark::DoNotOptimize(c.Surface().constBits());
+    }
+    state.SetLabel("80 by " + std::to_string(rows));
+}
+BENCHMARK(BM_Redraw)->Arg(25)->Arg(50);
+
+// What filling the same surface costs at least: the floor for a redraw.
+void BM_FillBaseline(benchmark::State& state) {
+    QImage image(640, int(state.range(0)), QImage::Format_RGB32);
+    QRgb colour = 0;
+    for (auto _ : state) {
+        image.fill(colour++);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetLabel("QImage::fill 640 by " + std::to_string(state.range(0)));
+}
+BENCHMARK(BM_FillBaseline)->Arg(300)->Arg(600);
+
+void BM_PixelFillBaseline(benchmark::State& state) {
+    QImage image(640, int(state.range(0)), QImage::Format_RGB32);
+    const int width = image.width(), height = image.height();
+    const qsizetype stride = image.bytesPerLine();
+    QRgb colour = 0;
+    for (auto _ : state) {
+        ++colour;
+        uchar* bits = image.bits();
+        for (int y = 0; y < height; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+            for (int x = 0; x < width; ++x) line[x] = colour;
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetLabel("per pixel 640 by " + std::to_string(state.range(0)));
+}
+BENCHMARK(BM_PixelFillBaseline)->Arg(300)->Arg(600);
+
+void BM_WriteAtOneCell(benchmark::State& state) {
+    TMConsole c;
+    c.FDispLines = 25;
+    const std::string text = "A";
+    std::uint8_t attr = 0;
+    for (auto _ : state) {
+        c.WriteAt(text, 40, 12, attr++);
+        benchmark::DoNotOptimize(c.Surface().constBits());
+    }
+}
+BENCHMARK(BM_WriteAtOneCell);
+
+// The console as a load leaves it: the whole document in use, 25 rows shown.
+void ResetForPicture(TMConsole& c) {
+    c.FTopLine = 1;
+    c.ResetAttr();
+    c.ClearScreen();
+}
+
+void BM_InterpreterLines(benchmark::State& state) {
+    TMConsole c;
+    c.Rows = 1000;
+    c.FDispLines = 25;
+    const auto& lines = PictureLines();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetForPicture(c);
+        state.ResumeTiming();
+        for (const std::string& line : lines) c.WriteText(line);
+        benchmark::DoNotOptimize(c.FBuffer[500].Cells[40].Ch);
+    }
+    state.SetBytesProcessed(state.iterations() * PictureBytes());
+}
+BENCHMARK(BM_InterpreterLines)->Unit(benchmark::kMillisecond);
+
+void BM_InterpreterBytes(benchmark::State& state) {
+    TMConsole c;
+    c.Rows = 1000;
+    c.FDispLines = 25;
+    const auto& lines = PictureLines();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetForPicture(c);
+        state.ResumeTiming();
+        for (const std::string& line : lines)
+            for (const char ch : line) c.WriteText(ch);
+        benchmark::DoNotOptimize(c.FBuffer[500].Cells[40].Ch);
+    }
+    state.SetBytesProcessed(state.iterations() * PictureBytes());
+}
+BENCHMARK(BM_InterpreterBytes)->Unit(benchmark::kMillisecond);
+
+#ifdef KORVANE_HAVE_VTERM
+struct Vterm {
+    VTerm* Term = vterm_new(1000, 80);
+    VTermScreen* Screen = nullptr;
+    Vterm() {
+        vterm_set_utf8(Term, 0);
+        Screen = vterm_obtain_screen(Term);
+        vterm_screen_reset(Screen, 1);
+    }
+    ~Vterm() { vterm_free(Term); }
+};
+
+void BM_VtermLines(benchmark::State& state) {
+    Vterm vt;
+    const auto& lines = PictureLines();
+    for (auto _ : state) {
+        state.PauseTiming();
+        vterm_screen_reset(vt.Screen, 1);
+        state.ResumeTiming();
+        for (const std::string& line : lines) vterm_input_write(vt.Term, line.data(), line.size());
+    }
+    state.SetBytesProcessed(state.iterations() * PictureBytes());
+}
+BENCHMARK(BM_VtermLines)->Unit(benchmark::kMillisecond);
+
+void BM_VtermBytes(benchmark::State& state) {
+    Vterm vt;
+    const auto& lines = PictureLines();
+    for (auto _ : state) {
+        state.PauseTiming();
+        vterm_screen_reset(vt.Screen, 1);
+        state.ResumeTiming();
+        for (const std::string& line : lines)
+            for (const char& ch : line) vterm_input_write(vt.Term, &ch, 1);
+    }
+    state.SetBytesProcessed(state.iterations() * PictureBytes());
+}
+BENCHMARK(BM_VtermBytes)->Unit(benchmark::kMillisecond);
+#endif
+
+// The usual table, then the ratios the figures are read for.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // Colours only on a terminal, so that the output can be kept in a file.
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+    // With repetitions the median stands for a benchmark; without, its single run.
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const std::string name = run.run_name.str();
+            if (!median && (run.run_type != Run::RT_Iteration || FMedian.count(name))) continue;
+            if (median) FMedian.insert(name);
+            FNanoseconds[name] =
+                run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nRatios (real time):\n");
+        Ratio("Redraw 80x25 / QImage::fill 640x300", "BM_Redraw/25", "BM_FillBaseline/300");
+        Ratio("Redraw 80x50 / QImage::fill 640x600", "BM_Redraw/50", "BM_FillBaseline/600");
+        Ratio("Redraw 80x25 / per-pixel fill 640x300", "BM_Redraw/25", "BM_PixelFillBaseline/300");
+        Ratio("Redraw 80x50 / per-pixel fill 640x600", "BM_Redraw/50", "BM_PixelFillBaseline/600");
+        Ratio("interpreter / libvterm, line by line", "BM_InterpreterLines", "BM_VtermLines");
+        Ratio("interpreter / libvterm, a byte a call", "BM_InterpreterBytes", "BM_VtermBytes");
+        const double bytes = double(PictureBytes());
+        for (const char* name :
+             {"BM_InterpreterLines", "BM_InterpreterBytes", "BM_VtermLines", "BM_VtermBytes"})
+            if (FNanoseconds.count(name))
+                std::printf("  %-40s %8.2f ns per byte\n", name, FNanoseconds[name] / bytes);
+        std::fflush(stdout);
+    }
+
+private:
+    void Ratio(const char* what, const std::string& ours, const std::string& base) {
+        if (!FNanoseconds.count(ours) || !FNanoseconds.count(base)) return;
+        std::printf("  %-40s %8.2f\n", what, FNanoseconds[ours] / FNanoseconds[base]);
+    }
+    std::map<std::string, double> FNanoseconds;
+    std::set<std::string> FMedian;
+};
+
+} // namespace
+
+// Google Benchmark's own main has no QApplication, which the console's widget needs.
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::printf("picture: %zu lines, %lld bytes\n", PictureLines().size(),
+                static_cast<long long>(PictureBytes()));
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

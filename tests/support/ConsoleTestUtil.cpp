@@ -1,0 +1,138 @@
+#include "tests/support/ConsoleTestUtil.h"
+
+#include "console/Cp437Font.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPixmap>
+#include <QTimer>
+
+#include <cstdio>
+
+void PrintTo(const TScreenCell& cell, std::ostream* os) {
+    char text[48];
+    std::snprintf(text, sizeof text, "{Ch %d, Attr 0x%02X, Reserved %d}", cell.Ch, cell.Attr,
+                  cell.Reserved);
+    *os << text;
+}
+
+namespace consoletest {
+
+namespace {
+
+const char* const KColourNames[16] = {"Black",     "Dark Blue",     "Dark Green",  "Dark Cyan",
+                                      "Dark Red",  "Dark Magenta",  "Brown",       "Light Grey",
+                                      "Dark Grey", "Light Blue",    "Light Green", "Light Cyan",
+                                      "Light Red", "Light Magenta", "Yellow",      "White"};
+
+std::string Describe(Colour colour) {
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", qRed(colour.Value), qGreen(colour.Value),
+                  qBlue(colour.Value));
+    std::string s = text;
+    for (int i = 0; i < 16; ++i)
+        if (Palette(i) == colour) return s + " (" + KColourNames[i] + ")";
+    return s;
+}
+
+} // namespace
+
+void PrintTo(Colour colour, std::ostream* os) {
+    *os << Describe(colour);
+}
+
+QImage Grab(TMConsole& console) {
+    return console.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+::testing::AssertionResult CellShows(const QImage& image, int column, int row, std::uint8_t ch,
+                                     int fore, int back) {
+    const int left = (column - 1) * KCellWidth;
+    const int top = (row - 1) * KCellHeight;
+    if (left < 0 || top < 0 || left + KCellWidth > image.width() ||
+        top + KCellHeight > image.height())
+        return ::testing::AssertionFailure()
+               << "cell (" << column << ", " << row << ") lies outside the " << image.width()
+               << " by " << image.height() << " image";
+    int wrong = 0;
+    std::string first;
+    for (int y = 0; y < KCellHeight; ++y)
+        for (int x = 0; x < KCellWidth; ++x) {
+            const bool lit = Cp437Font[ch][y] & (0x80u >> x);
+            const Colour want = Palette(lit ? fore : back);
+            const Colour got = PixelAt(image, left + x, top + y);
+            if (got == want) continue;
+            if (wrong++ == 0)
+                first = "pixel (" + std::to_string(left + x) + ", " + std::to_string(top + y) +
+                        ") is " + Describe(got) + ", expected " + Describe(want);
+        }
+    if (wrong == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "cell (" << column << ", " << row << ") does not show glyph " << int(ch) << " in "
+           << Describe(Palette(fore)) << " on " << Describe(Palette(back)) << ": " << wrong
+           << " pixels differ, first " << first;
+}
+
+::testing::AssertionResult RectIs(const QImage& image, const QRect& rect, Colour colour) {
+    if (!image.rect().contains(rect))
+        return ::testing::AssertionFailure() << "rectangle outside the image";
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (!(PixelAt(image, x, y) == colour))
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") is " << Describe(PixelAt(image, x, y))
+                       << ", expected " << Describe(colour);
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SameImage(const QImage& actual, const QImage& expected) {
+    if (actual.size() != expected.size())
+        return ::testing::AssertionFailure()
+               << "size " << actual.width() << " by " << actual.height() << ", expected "
+               << expected.width() << " by " << expected.height();
+    int wrong = 0;
+    std::string first;
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x) {
+            const Colour got = PixelAt(actual, x, y);
+            const Colour want = PixelAt(expected, x, y);
+            if (got == want) continue;
+            if (wrong++ == 0)
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                        Describe(got) + ", expected " + Describe(want);
+        }
+    if (wrong == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << wrong << " pixels differ, first " << first;
+}
+
+void FillPicture(TMConsole& console, int lines) {
+    for (int l = 1; l <= lines; ++l) {
+        for (int c = 1; c <= KMaxColumns; ++c) {
+            TScreenCell& cell = console.FBuffer[l].Cells[c];
+            cell.Ch = std::uint8_t('!' + (l * 7 + c) % 90);
+            cell.Attr = std::uint8_t((l * 3 + c) % 128);
+            // A glyph in its own background would be invisible; keep the two apart.
+            if ((cell.Attr & 15) == (cell.Attr >> 4)) cell.Attr ^= 8;
+            cell.Reserved = 1; // only ClearScreen may touch it
+        }
+        console.FBuffer[l].Used = 1;
+    }
+}
+
+void ResetInterpreter() {
+    TMConsole scratch;
+    scratch.WriteText("\x1b\x08");
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+} // namespace consoletest

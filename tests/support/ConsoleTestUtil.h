@@ -1,0 +1,65 @@
+#pragma once
+// Helpers for tests that look at the console's real pixels: gtest printers for colours and
+// cells, pixel grabs of a shown console, and checks of a cell box or a rectangle against the
+// palette, with failures that name the colours involved.
+
+#include "console/MConsole.h"
+
+#include <QImage>
+#include <QRect>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+// Cells compare by their three bytes.
+inline bool operator==(const TScreenCell& a, const TScreenCell& b) {
+    return a.Ch == b.Ch && a.Attr == b.Attr && a.Reserved == b.Reserved;
+}
+void PrintTo(const TScreenCell& cell, std::ostream* os);
+
+namespace consoletest {
+
+// A colour that gtest prints as #RRGGBB with its palette name.
+struct Colour {
+    QRgb Value = 0;
+    friend bool operator==(Colour a, Colour b) {
+        return qRed(a.Value) == qRed(b.Value) && qGreen(a.Value) == qGreen(b.Value) &&
+               qBlue(a.Value) == qBlue(b.Value);
+    }
+};
+void PrintTo(Colour colour, std::ostream* os);
+
+inline Colour Palette(int number) {
+    return Colour{ConsolePalette[number]};
+}
+inline Colour PixelAt(const QImage& image, int x, int y) {
+    return Colour{image.pixel(x, y)};
+}
+
+// What a user sees of a console that is shown: the widget rendered with its caret.
+QImage Grab(TMConsole& console);
+
+// The 8 by 12 box of screen cell (column, row) shows glyph ch in colour fore on back.
+::testing::AssertionResult CellShows(const QImage& image, int column, int row, std::uint8_t ch,
+                                     int fore, int back);
+// Every pixel of rect has the colour.
+::testing::AssertionResult RectIs(const QImage& image, const QRect& rect, Colour colour);
+// The two images have the same size and the same colours everywhere.
+::testing::AssertionResult SameImage(const QImage& actual, const QImage& expected);
+
+// Fills lines 1..lines, columns 1..255 with a picture in which every cell differs from its
+// neighbours (character and attribute from line and column), with Reserved 1 and every Used 1.
+void FillPicture(TMConsole& console, int lines = KMaxLines);
+
+// The interpreter's state belongs to the program, not to a console, so one test's unfinished
+// sequence would reach the next. This writes ESC and BS to a scratch console: ESC abandons any
+// sequence and BS, not being "[", returns to plain text without drawing a glyph. Afterwards the
+// last three bytes seen are (something, ESC, BS), which cannot complete R Z CR, and the saved
+// cursor is whatever a test saved last: tests that restore it save it first.
+void ResetInterpreter();
+
+// Runs the event loop until done() holds or timeoutMs has passed; returns done().
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+} // namespace consoletest

@@ -1,0 +1,247 @@
+// Attributes and colours, and how the view reaches the pixels: cells drawn in their own
+// colours by Paint and Redraw, the one-time OnLoaded event, and scrolling the view by a line.
+#include "console/MConsole.h"
+#include "tests/support/ConsoleTestUtil.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using consoletest::CellShows;
+using consoletest::Palette;
+using consoletest::RectIs;
+using consoletest::SameImage;
+
+namespace {
+
+// A mark no drawing of cells produces: light magenta is never a background.
+void Mark(TMConsole& c, const QRect& r) {
+    const QRgb brush = c.Canvas().BrushColor;
+    c.Canvas().BrushColor = ConsolePalette[13];
+    c.Canvas().FillRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    c.Canvas().BrushColor = brush;
+}
+
+} // namespace
+
+TEST(ConsoleAttributes, OperationsSetTextAttrAndTheCanvasColours) {
+    struct Case {
+        const char* name;
+        std::uint8_t start;
+        std::function<void(TMConsole&)> op;
+        std::uint8_t attr, fore, back; // TextAttr, FForeColor, FBackColor afterwards
+    };
+    const Case cases[] = {
+        {"SetForeground(12)", 0x17, [](TMConsole& c) { c.SetForeground(12); }, 0x1C, 12, 99},
+        {"SetForeground(20)", 0x17, [](TMConsole& c) { c.SetForeground(20); }, 0x14, 20, 99},
+        {"SetBackground(9)", 0x07, [](TMConsole& c) { c.SetBackground(9); }, 0x17, 99, 9},
+        {"SetBackground(15)", 0x4E, [](TMConsole& c) { c.SetBackground(15); }, 0x7E, 99, 15},
+        {"TextAttr := 0x9E", 0x07, [](TMConsole& c) { c.SetTextAttr(0x9E); }, 0x1E, 99, 99},
+        {"Brighten on 3", 0x13, [](TMConsole& c) { c.Brighten(); }, 0x1B, 11, 99},
+        {"Brighten on 11", 0x1B, [](TMConsole& c) { c.Brighten(); }, 0x1B, 99, 99},
+        {"ResetAttr", 0x4E, [](TMConsole& c) { c.ResetAttr(); }, 0x07, 99, 99},
+        {"SetForeground(14), ResetAttr", 0x10,
+         [](TMConsole& c) {
+             c.SetForeground(14);
+             c.ResetAttr();
+         },
+         0x07, 14, 99},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TMConsole c;
+        c.SetTextAttr(k.start);
+        c.FForeColor = 99;
+        c.FBackColor = 99;
+        k.op(c);
+        EXPECT_EQ(c.TextAttr(), k.attr);
+        EXPECT_EQ(c.FForeColor, k.fore);
+        EXPECT_EQ(c.FBackColor, k.back);
+        EXPECT_EQ(consoletest::Colour{c.Canvas().FontColor}, Palette(k.attr % 16));
+        EXPECT_EQ(consoletest::Colour{c.Canvas().BrushColor}, Palette(k.attr / 16));
+    }
+}
+
+// Both ways of drawing the view show each cell in its own colours, without bit 7, a character
+// 0 as a blank box, and leave the current colours as they were.
+TEST(ConsolePainting, PaintAndRedrawShowEachCellInItsColours) {
+    struct Cell {
+        int x, y;
+        std::uint8_t ch, attr;
+        int fore, back;
+    };
+    const Cell cells[] = {
+        {1, 1, 0, 0x4E, 14, 4},    // a blank in dark red
+        {2, 1, 'A', 159, 15, 1},   // bit 7 set: white on dark blue, not blinking, not grey
+        {3, 1, 'A', 0x0E, 14, 0},  // a bright glyph
+        {4, 1, 219, 0x1C, 12, 1},  // a full block
+        {80, 25, 'Z', 0x70, 0, 7}, // the last cell of the view
+        {5, 2, 0, 0x07, 7, 0},     // a cell nothing was written to
+    };
+    using Draw = void (TMConsole::*)();
+    const std::pair<const char*, Draw> ways[] = {{"Paint", &TMConsole::Paint},
+                                                 {"Redraw", &TMConsole::Redraw}};
+    for (const auto& [name, draw] : ways) {
+        SCOPED_TRACE(name);
+        TMConsole c;
+        c.FDispLines = 25;
+        for (const Cell& k : cells) c.FBuffer[k.y].Cells[k.x] = TScreenCell{k.ch, k.attr, 0};
+        Mark(c, c.Surface().rect());
+        c.SetTextAttr(0x35);
+        c.FForeColor = 3;
+        c.FBackColor = 4;
+        (c.*draw)();
+        for (const Cell& k : cells)
+            EXPECT_TRUE(CellShows(c.Surface(), k.x, k.y, k.ch, k.fore, k.back));
+        EXPECT_EQ(c.TextAttr(), 0x35);
+        EXPECT_EQ(c.FForeColor, 3);
+        EXPECT_EQ(c.FBackColor, 4);
+        EXPECT_EQ(consoletest::Colour{c.Canvas().FontColor}, Palette(5));
+        EXPECT_EQ(consoletest::Colour{c.Canvas().BrushColor}, Palette(3));
+        EXPECT_EQ(c.FBuffer[1].Cells[2].Attr, 159); // drawing only reads the buffer
+    }
+}
+
+// Every cell of a view full of different glyphs and colours, at two widths, from FTopLine 7.
+TEST(ConsolePainting, PaintAndRedrawDrawEveryCellOfTheView) {
+    using Draw = void (TMConsole::*)();
+    for (const auto& [name, draw] :
+         {std::pair<const char*, Draw>{"Paint", &TMConsole::Paint}, {"Redraw", &TMConsole::Redraw}})
+        for (const int columns : {80, 37}) {
+            SCOPED_TRACE(::testing::Message() << name << ", " << columns << " columns");
+            TMConsole c;
+            c.SetScreenSize(std::uint8_t(columns), 25);
+            c.Rows = 1000;
+            c.FDispLines = 25;
+            c.FTopLine = 7;
+            consoletest::FillPicture(c);
+            (c.*draw)();
+            int wrong = 0;
+            for (int y = 1; y <= 25; ++y)
+                for (int x = 1; x <= columns; ++x) {
+                    const TScreenCell& cell = c.FBuffer[y + 6].Cells[x];
+                    const auto shown =
+                        CellShows(c.Surface(), x, y, cell.Ch, cell.Attr % 16, (cell.Attr / 16) % 8);
+                    if (!shown && wrong++ < 3) ADD_FAILURE() << shown.message();
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+}
+
+// The same cells as a user sees them on a shown console, through its first paint and after a
+// Redraw.
+TEST(ConsolePainting, ShownConsoleShowsTheCells) {
+    TMConsole c;
+    c.FDispLines = 25;
+    c.MoveCursor(40, 20); // the caret stays away from the cells looked at
+    c.FBuffer[1].Cells[1] = TScreenCell{0, 0x4E, 0};
+    c.FBuffer[1].Cells[2] = TScreenCell{'A', 159, 0};
+    c.FBuffer[25].Cells[80] = TScreenCell{'B', 0x0B, 0};
+    c.show();
+    QImage seen = consoletest::Grab(c);
+    EXPECT_TRUE(CellShows(seen, 1, 1, ' ', 14, 4));
+    EXPECT_TRUE(CellShows(seen, 2, 1, 'A', 15, 1));
+    EXPECT_TRUE(CellShows(seen, 80, 25, 'B', 11, 0));
+
+    c.FBuffer[1].Cells[1] = TScreenCell{'q', 0x2F, 0};
+    c.Redraw();
+    QApplication::processEvents();
+    seen = consoletest::Grab(c);
+    EXPECT_TRUE(CellShows(seen, 1, 1, 'q', 15, 2));
+    EXPECT_TRUE(CellShows(seen, 2, 1, 'A', 15, 1));
+}
+
+// Paint draws only the cells of the rows in use; Redraw fills the whole control with the
+// current background first and draws every row shown.
+TEST(ConsolePainting, PaintDrawsCellsRedrawFillsTheControl) {
+    TMConsole c;
+    c.SetScreenSize(80, 50);
+    c.FDispLines = 25;
+    c.Rows = 20;
+    c.SetTextAttr(0x2F);
+    c.FBuffer[22].Cells[1] = TScreenCell{'x', 0x07, 0};
+    Mark(c, c.Surface().rect());
+
+    c.Paint();
+    EXPECT_TRUE(CellShows(c.Surface(), 1, 20, 0, 7, 0));
+    EXPECT_TRUE(RectIs(c.Surface(), QRect(0, 240, 640, 360), Palette(13)));
+
+    c.Redraw();
+    EXPECT_TRUE(CellShows(c.Surface(), 1, 20, 0, 7, 0));
+    EXPECT_TRUE(CellShows(c.Surface(), 1, 22, 'x', 7, 0));
+    EXPECT_TRUE(RectIs(c.Surface(), QRect(0, 300, 640, 300), Palette(2)));
+    EXPECT_EQ(c.TextAttr(), 0x2F);
+}
+
+TEST(ConsolePainting, OnLoadedIsRaisedOnceAfterTheFirstPaint) {
+    LoadedPending = true;
+    {
+        // Painting while nobody listens leaves the event for later.
+        TMConsole quiet;
+        quiet.FDispLines = 25;
+        quiet.show();
+        quiet.Paint();
+        QApplication::processEvents();
+        EXPECT_TRUE(LoadedPending);
+    }
+
+    TMConsole c;
+    c.FDispLines = 25;
+    int raised = 0;
+    int raisedInside = -1;
+    c.OnLoaded = [&](TMConsole* sender) {
+        if (++raised > 1) return;
+        EXPECT_EQ(sender, &c);
+        EXPECT_FALSE(LoadedPending);
+        // Later paints come while this handler still runs.
+        sender->Paint();
+        sender->repaint();
+        QApplication::processEvents();
+        raisedInside = raised;
+    };
+    c.show();
+    ASSERT_TRUE(consoletest::WaitUntil([&] { return raised > 0; }));
+    EXPECT_EQ(raisedInside, 1);
+    c.Paint();
+    c.Redraw();
+    c.repaint();
+    consoletest::Grab(c);
+    QApplication::processEvents();
+    EXPECT_EQ(raised, 1);
+    EXPECT_FALSE(LoadedPending);
+}
+
+TEST(ConsolePainting, ScrollViewMovesWithinTheBufferAndRedraws) {
+    enum Dir { Up, Down };
+    struct Case {
+        int top;
+        Dir dir;
+        int expectTop;
+    };
+    const Case cases[] = {
+        {1, Up, 1}, {5, Up, 4}, {230, Down, 231}, {975, Down, 976}, {976, Down, 976},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << (k.dir == Up ? "up" : "down") << " from FTopLine " << k.top);
+        TMConsole c, twin;
+        for (TMConsole* t : {&c, &twin}) {
+            consoletest::FillPicture(*t);
+            t->FDispLines = 25;
+            t->SetTextAttr(0x30);
+        }
+        c.FTopLine = k.top;
+        Mark(c, c.Surface().rect());
+        k.dir == Up ? c.ScrollViewUp() : c.ScrollViewDown();
+        EXPECT_EQ(c.FTopLine, k.expectTop);
+        if (k.expectTop == k.top) {
+            EXPECT_TRUE(RectIs(c.Surface(), c.Surface().rect(), Palette(13))) << "redrawn";
+        } else {
+            twin.FTopLine = k.expectTop;
+            twin.Redraw();
+            EXPECT_TRUE(SameImage(c.Surface(), twin.Surface()));
+        }
+    }
+}

@@ -12,6 +12,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 const QRgb ConsolePalette[16] = {
     qRgb(0x00, 0x00, 0x00), qRgb(0x00, 0x00, 0xA8), qRgb(0x00, 0xA8, 0x00),
     qRgb(0x00, 0xA8, 0xA8), qRgb(0xA8, 0x00, 0x00), qRgb(0xA8, 0x00, 0xA8),
@@ -55,6 +59,141 @@ QRgb Fore(std::uint8_t attr) { return ConsolePalette[attr & 15]; }
 QRgb Back(std::uint8_t attr) { return ConsolePalette[(attr >> 4) & 7]; }
 
 constexpr int KBlinkMs = 530;
+
+// For each byte of a glyph row, its eight pixels as masks (all ones where the font sets a
+// pixel, leftmost first): a glyph row is then drawn as back ^ ((fore ^ back) & mask), eight
+// pixels in one or two vector stores instead of eight tests.
+struct TRowMasks {
+    alignas(32) std::uint32_t Pixels[256][8];
+};
+
+constexpr TRowMasks MakeRowMasks() {
+    TRowMasks t{};
+    for (int bits = 0; bits < 256; ++bits)
+        for (int i = 0; i < 8; ++i) t.Pixels[bits][i] = (bits & (0x80 >> i)) ? 0xFFFFFFFFu : 0u;
+    return t;
+}
+
+constexpr TRowMasks KRowMasks = MakeRowMasks();
+
+// Drawing cells is nearly all the work of a redraw and of the interpreter's glyphs, so it comes
+// in two builds: one for any x86-64 (SSE2), and one for processors with AVX2, where a glyph
+// row is a single store; the processor is asked once which one to use.
+#ifdef __SSE2__
+struct TColourPair {
+    __m128i Back, Diff;
+    TColourPair() = default;
+    TColourPair(QRgb fore, QRgb back)
+        : Back(_mm_set1_epi32(int(back))), Diff(_mm_set1_epi32(int(fore ^ back))) {}
+    void Put(QRgb* dst, const std::uint32_t* mask) const {
+        const auto* m = reinterpret_cast<const __m128i*>(mask);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                         _mm_xor_si128(Back, _mm_and_si128(Diff, _mm_load_si128(m))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4),
+                         _mm_xor_si128(Back, _mm_and_si128(Diff, _mm_load_si128(m + 1))));
+    }
+};
+#else
+struct TColourPair {
+    QRgb Back, Diff;
+    TColourPair() = default;
+    TColourPair(QRgb fore, QRgb back) : Back(back), Diff(fore ^ back) {}
+    void Put(QRgb* dst, const std::uint32_t* mask) const {
+        for (int i = 0; i < KCellWidth; ++i) dst[i] = Back ^ (Diff & mask[i]);
+    }
+};
+#endif
+
+// One cell at dst; stride is the surface's line length in pixels.
+void PutCellBase(QRgb* dst, qsizetype stride, std::uint8_t ch, QRgb fore, QRgb back) {
+    const std::uint8_t* rows = Cp437Font[ch];
+    const TColourPair colours(fore, back);
+    for (int r = 0; r < KCellHeight; ++r, dst += stride)
+        colours.Put(dst, KRowMasks.Pixels[rows[r]]);
+}
+
+// A text row of cells (cells[0] is column 1) with its top left pixel at dst. Drawn pixel row by
+// pixel row across the text row, so that the stores run along the surface's memory.
+void PutRowBase(QRgb* dst, qsizetype stride, const TScreenCell* cells, int columns) {
+    const std::uint8_t* glyph[KMaxColumns];
+    TColourPair colours[KMaxColumns];
+    for (int c = 0; c < columns; ++c) {
+        glyph[c] = Cp437Font[cells[c].Ch];
+        colours[c] = TColourPair(Fore(cells[c].Attr), Back(cells[c].Attr));
+    }
+    // Four pixel rows at a time: each cell's colours and glyph are then fetched three times,
+    // not twelve, while the stores still run along four lines of the surface.
+    static_assert(KCellHeight % 4 == 0);
+    for (int r = 0; r < KCellHeight; r += 4, dst += 4 * stride)
+        for (int c = 0; c < columns; ++c) {
+            const std::uint8_t* g = glyph[c] + r;
+            const TColourPair pair = colours[c];
+            QRgb* p = dst + c * KCellWidth;
+            for (int k = 0; k < 4; ++k) pair.Put(p + k * stride, KRowMasks.Pixels[g[k]]);
+        }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KORVANE_HAVE_AVX2_CELLS 1
+
+typedef std::uint32_t TPixelRow __attribute__((vector_size(32)));
+typedef std::uint32_t TPixelRowUnaligned __attribute__((vector_size(32), aligned(4)));
+
+__attribute__((target("avx2"))) void PutCellAvx2(QRgb* dst, qsizetype stride, std::uint8_t ch,
+                                                 QRgb fore, QRgb back) {
+    const std::uint8_t* rows = Cp437Font[ch];
+    const TPixelRow b = TPixelRow{} + back;
+    const TPixelRow d = TPixelRow{} + (fore ^ back);
+    for (int r = 0; r < KCellHeight; ++r, dst += stride)
+        *reinterpret_cast<TPixelRowUnaligned*>(dst) =
+            b ^ (d & *reinterpret_cast<const TPixelRow*>(KRowMasks.Pixels[rows[r]]));
+}
+
+__attribute__((target("avx2"))) void PutRowAvx2(QRgb* dst, qsizetype stride,
+                                                const TScreenCell* cells, int columns) {
+    // The colours are spread into vectors once per cell; kept as vectors, the loop below is
+    // also left alone by the loop vectorizer, which would otherwise gather across cells.
+    const std::uint8_t* glyph[KMaxColumns];
+    TPixelRow back[KMaxColumns], diff[KMaxColumns];
+    for (int c = 0; c < columns; ++c) {
+        glyph[c] = Cp437Font[cells[c].Ch];
+        back[c] = TPixelRow{} + Back(cells[c].Attr);
+        diff[c] = TPixelRow{} + (Fore(cells[c].Attr) ^ Back(cells[c].Attr));
+    }
+    // Four pixel rows at a time, as in PutRowBase.
+    for (int r = 0; r < KCellHeight; r += 4, dst += 4 * stride)
+        for (int c = 0; c < columns; ++c) {
+            const std::uint8_t* g = glyph[c] + r;
+            const TPixelRow b = back[c], d = diff[c];
+            QRgb* p = dst + c * KCellWidth;
+            for (int k = 0; k < 4; ++k)
+                *reinterpret_cast<TPixelRowUnaligned*>(p + k * stride) =
+                    b ^ (d & *reinterpret_cast<const TPixelRow*>(KRowMasks.Pixels[g[k]]));
+        }
+}
+
+bool HaveAvx2() {
+    static const bool have = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return have;
+}
+#endif
+
+inline void PutCell(QRgb* dst, qsizetype stride, std::uint8_t ch, QRgb fore, QRgb back) {
+#ifdef KORVANE_HAVE_AVX2_CELLS
+    if (HaveAvx2()) return PutCellAvx2(dst, stride, ch, fore, back);
+#endif
+    PutCellBase(dst, stride, ch, fore, back);
+}
+
+inline void PutRow(QRgb* dst, qsizetype stride, const TScreenCell* cells, int columns) {
+#ifdef KORVANE_HAVE_AVX2_CELLS
+    if (HaveAvx2()) return PutRowAvx2(dst, stride, cells, columns);
+#endif
+    PutRowBase(dst, stride, cells, columns);
+}
 
 } // namespace
 
@@ -103,8 +242,17 @@ TMConsole::TMConsole(QWidget* owner) : QWidget(owner), FCanvas(*this) {
     setFocusPolicy(Qt::StrongFocus);
     FBlinkTimer.setInterval(KBlinkMs);
     connect(&FBlinkTimer, &QTimer::timeout, this, [this] {
+        if (!FCaretExists) {
+            FBlinkTimer.stop();
+            return;
+        }
+        // A caret made since the last tick keeps its visible phase one tick longer.
+        if (FBlinkRestart) {
+            FBlinkRestart = false;
+            return;
+        }
         FCaretBlinkOn = !FCaretBlinkOn;
-        if (FCaretExists) update(FCaretRect);
+        UpdateCaretArea();
     });
 
     FTopLine = 1;
@@ -186,8 +334,10 @@ void TMConsole::FillPixels(int left, int top, int right, int bottom, QRgb colour
     right = std::min(right, FSurface.width());
     bottom = std::min(bottom, FSurface.height());
     if (left >= right || top >= bottom) return;
+    uchar* bits = FSurface.bits();
+    const qsizetype stride = FSurface.bytesPerLine();
     for (int y = top; y < bottom; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(FSurface.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
         std::fill(line + left, line + right, colour);
     }
     Invalidate();
@@ -197,16 +347,15 @@ void TMConsole::DrawGlyph(int px, int py, std::uint8_t ch, QRgb fore, QRgb back)
     const int w = FSurface.width();
     const int h = FSurface.height();
     if (px >= w || py >= h || px + KCellWidth <= 0 || py + KCellHeight <= 0) return;
-    const std::uint8_t* rows = Cp437Font[ch];
     if (px >= 0 && px + KCellWidth <= w && py >= 0 && py + KCellHeight <= h) {
         // The whole cell is on the surface: the common case, without per-pixel clipping.
-        for (int r = 0; r < KCellHeight; ++r) {
-            auto* line = reinterpret_cast<QRgb*>(FSurface.scanLine(py + r)) + px;
-            const unsigned bits = rows[r];
-            for (int i = 0; i < KCellWidth; ++i) line[i] = (bits & (0x80u >> i)) ? fore : back;
-        }
+        // bits() once per cell, not scanLine() per row: each of them checks for sharing.
+        const qsizetype stride = FSurface.bytesPerLine();
+        PutCell(reinterpret_cast<QRgb*>(FSurface.bits() + py * stride) + px, stride / 4, ch, fore,
+                back);
         return;
     }
+    const std::uint8_t* rows = Cp437Font[ch];
     for (int r = 0; r < KCellHeight; ++r) {
         const int y = py + r;
         if (y < 0 || y >= h) continue;
@@ -386,16 +535,27 @@ void TMConsole::Brighten() {
 
 void TMConsole::ResetAttr() { SetTextAttr(7); }
 
+bool TMConsole::DrawViewRow(int row) {
+    const int line = FTopLine + row - 1;
+    if (line < 1 || line > KMaxLines) return false;
+    const TScreenCell* cells = FBuffer[line].Cells;
+    const int py = (row - 1) * KCellHeight;
+    if (py >= 0 && py + KCellHeight <= FSurface.height() &&
+        FColumns * KCellWidth <= FSurface.width()) {
+        const qsizetype stride = FSurface.bytesPerLine();
+        PutRow(reinterpret_cast<QRgb*>(FSurface.bits() + py * stride), stride / 4, cells + 1,
+               FColumns);
+    } else {
+        for (int c = 1; c <= FColumns; ++c)
+            DrawGlyph((c - 1) * KCellWidth, py, cells[c].Ch, Fore(cells[c].Attr),
+                      Back(cells[c].Attr));
+    }
+    return true;
+}
+
 void TMConsole::Paint() {
     CaretOff();
-    for (int r = 1; r <= FDispLines && r <= Rows; ++r) {
-        const int line = FTopLine + r - 1;
-        if (line < 1 || line > KMaxLines) continue;
-        const TScreenCell* cells = FBuffer[line].Cells;
-        for (int c = 1; c <= FColumns; ++c)
-            DrawGlyph((c - 1) * KCellWidth, (r - 1) * KCellHeight, cells[c].Ch,
-                      Fore(cells[c].Attr), Back(cells[c].Attr));
-    }
+    for (int r = 1; r <= FDispLines && r <= Rows; ++r) DrawViewRow(r);
     Invalidate();
     CaretOn();
     if (LoadedPending && OnLoaded) {
@@ -410,15 +570,15 @@ void TMConsole::Paint() {
 
 void TMConsole::Redraw() {
     CaretOff();
-    FCanvas.FillRect(0, 0, FSurface.width(), FSurface.height());
-    for (int r = 1; r <= FDispLines; ++r) {
-        const int line = FTopLine + r - 1;
-        if (line < 1 || line > KMaxLines) continue;
-        const TScreenCell* cells = FBuffer[line].Cells;
-        for (int c = 1; c <= FColumns; ++c)
-            DrawGlyph((c - 1) * KCellWidth, (r - 1) * KCellHeight, cells[c].Ch,
-                      Fore(cells[c].Attr), Back(cells[c].Attr));
-    }
+    // The result is the whole control in the current background with the view's cells drawn
+    // over it; only the pixels no cell covers are filled, since the cells overwrite the rest.
+    const int w = FSurface.width();
+    const int h = FSurface.height();
+    for (int r = 1; r <= FDispLines; ++r)
+        if (!DrawViewRow(r)) FCanvas.FillRect(0, (r - 1) * KCellHeight, w, r * KCellHeight);
+    const int viewBottom = std::max(FDispLines, 0) * KCellHeight;
+    FCanvas.FillRect(FColumns * KCellWidth, 0, w, std::min(viewBottom, h));
+    FCanvas.FillRect(0, viewBottom, w, h);
     Invalidate();
     CaretOn();
 }
@@ -638,20 +798,30 @@ QRect TMConsole::CaretRectAt(int x, int y) const {
 
 QRect TMConsole::CaretRect() const { return FCaretExists ? FCaretRect : QRect(); }
 
+void TMConsole::UpdateCaretArea() {
+    // Nothing to repaint while hidden, nor while the whole control is waiting for a repaint.
+    if (isVisible() && !FUpdatePending) update(FCaretRect);
+}
+
 void TMConsole::CreateCaret() {
-    if (FCaretExists) update(FCaretRect);
+    if (FCaretExists) UpdateCaretArea();
     FCaretRect = CaretRectAt(FCursorX, FCursorY);
     FCaretExists = true;
     FCaretBlinkOn = true;
-    FBlinkTimer.start();
-    update(FCaretRect);
+    // Every write makes the caret again; restarting the timer each time would cost more than
+    // the write. A running timer skips its next toggle instead, and stops by itself once no
+    // caret is left.
+    if (FBlinkTimer.isActive())
+        FBlinkRestart = true;
+    else
+        FBlinkTimer.start();
+    UpdateCaretArea();
 }
 
 void TMConsole::DestroyCaret() {
     if (!FCaretExists) return;
     FCaretExists = false;
-    FBlinkTimer.stop();
-    update(FCaretRect);
+    UpdateCaretArea();
 }
 
 void TMConsole::CaretOff() {

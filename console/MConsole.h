@@ -176,10 +176,13 @@ private:
 
     void DrawText(int px, int py, const char* text, int length, QRgb fore, QRgb back);
     void DrawGlyph(int px, int py, std::uint8_t ch, QRgb fore, QRgb back);
+    // Draws the cells of screen row `row` of the view; false when it shows no buffer line.
+    bool DrawViewRow(int row);
     void FillPixels(int left, int top, int right, int bottom, QRgb colour);
     void Invalidate();
     void WriteGlyph(std::uint8_t b);
     void CreateCaret();
+    void UpdateCaretArea();
     void DestroyCaret();
     void ClearCells(int line, int fromColumn, int toColumn);
     void ResizeSurface(int width, int height);
@@ -196,6 +199,7 @@ private:
     bool FCaretExists = false;
     QRect FCaretRect;
     bool FCaretBlinkOn = true;
+    bool FBlinkRestart = false;
     QTimer FBlinkTimer;
     bool FPressed = false;
     bool FPaintedOnce = false;

@@ -1,121 +1,17 @@
 // Nexus colour codes: reading lines into a real console, writing pictures through the real
 // writer frame, and files that go both ways.
-#include "formats/Formats.h"
-#include "formats/TextWriter.h"
-#include "platform/Application.h"
-#include "platform/SysUtils.h"
-#include "support/EditorFixture.h"
+#include "support/CodeFormatTest.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
 
-// Runs of text and the attribute each run should show in.
-using TRuns = std::vector<std::pair<std::string, std::uint8_t>>;
-struct TRowExpect {
-    int Line;
-    TRuns Runs;
-};
+using namespace codeformat;
 
-constexpr int KCheckedLines = 6;
-
-// Every listed line holds exactly its runs and nothing after them; every other line of the
-// first few is untouched.
-void ExpectScreen(const TMConsole& con, const std::vector<TRowExpect>& rows) {
-    for (int line = 1; line <= KCheckedLines; ++line) {
-        SCOPED_TRACE("line " + std::to_string(line));
-        TRuns runs;
-        for (const TRowExpect& r : rows)
-            if (r.Line == line) runs = r.Runs;
-        int x = 1;
-        for (const auto& [text, attr] : runs)
-            for (const char c : text) {
-                EXPECT_EQ(con.CellChar(std::uint8_t(x), line), std::uint8_t(c)) << "column " << x;
-                EXPECT_EQ(con.CellAttr(std::uint8_t(x), line), attr) << "column " << x;
-                ++x;
-            }
-        for (; x <= con.Columns(); ++x)
-            EXPECT_EQ(con.CellChar(std::uint8_t(x), line), 0) << "column " << x;
-    }
-}
-
-// A console as a load leaves it before the first line: light grey on black.
-void StartLoad(TMConsole& con) {
-    con.FDispLines = 25;
-    con.SetBackground(0);
-    con.SetForeground(7);
-}
-
-void Feed(TMConsole& con, const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) ReadNexusLine(con, line, true);
-}
-
-// Puts picture cells straight into the buffer, as the editor's pens do.
-void Put(TMConsole& con, int line, int x, const std::string& text, std::uint8_t attr) {
-    for (const char c : text) {
-        con.FBuffer[line].Cells[x].Ch = std::uint8_t(c);
-        con.FBuffer[line].Cells[x].Attr = attr;
-        ++x;
-    }
-    con.FBuffer[line].Used = 1;
-}
-
-// Cuts bytes into lines at CR LF, CR and LF, as a load does.
-std::vector<std::string> CutLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::string line;
-    bool open = false;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            open = false;
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        } else {
-            line.push_back(c);
-            open = true;
-        }
-    }
-    if (open) lines.push_back(line);
-    return lines;
-}
-
-class NexusFormat : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::SetMessageHook(
-            [](const platform::TMessageRequest&) { return platform::TMsgResult::Ok; });
-        StartLoad(con);
-    }
-    void TearDown() override { platform::SetMessageHook(nullptr); }
-
-    // Saves `pic` through the frame and returns the file's bytes.
-    std::string Save(const TMConsole& pic) {
-        const QString path = dir.filePath("picture.bbs");
-        EXPECT_TRUE(RunTextWriter(pic, 25, path, *MakeNexusCodes()));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll().toStdString();
-    }
-
-    TMConsole con;
-    QTemporaryDir dir;
-};
-
-struct TReadCase {
-    const char* Name;
-    std::vector<std::string> Lines;
-    std::vector<TRowExpect> Rows;
-    int Fore, Back; // the console's colour numbers afterwards
-    int CursorY;    // the row the cursor ends on, at column 1
-};
+class NexusFormat : public CodeFormatTest {};
 
 TEST_F(NexusFormat, ReadsLines) {
     const std::vector<TReadCase> cases = {
@@ -165,59 +61,20 @@ TEST_F(NexusFormat, ReadsLines) {
          0,
          3},
     };
-    for (const TReadCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TMConsole fresh;
-        StartLoad(fresh);
-        Feed(fresh, c.Lines);
-        ExpectScreen(fresh, c.Rows);
-        EXPECT_EQ(fresh.FForeColor, c.Fore);
-        EXPECT_EQ(fresh.FBackColor, c.Back);
-        EXPECT_EQ(fresh.CursorX(), 1);
-        EXPECT_EQ(fresh.CursorY(), c.CursorY);
-    }
+    RunReadCases(ReadNexusLine, cases);
 }
 
 TEST_F(NexusFormat, BadBackgroundDigitStopsWithTheConversionError) {
-    struct TBad {
-        std::string Line, Message;
-        int Fore; // the foreground the failing code has already set
-    };
-    const std::vector<TBad> cases = {
-        {"AB%12A%", "'A' is not a valid integer value", 12},
-        {"AB%0A %", "' ' is not a valid integer value", 14},
-        {"AB%2X4%", "'X' is not a valid integer value", 14},
-    };
-    for (const TBad& c : cases) {
-        SCOPED_TRACE(c.Line);
-        TMConsole fresh;
-        StartLoad(fresh);
-        ReadNexusLine(fresh, "%141%ok", true);
-        try {
-            ReadNexusLine(fresh, c.Line, true);
-            ADD_FAILURE() << "no error";
-        } catch (const platform::EConvertError& e) {
-            EXPECT_EQ(std::string(e.what()), c.Message);
-        }
-        // What was read before the bad code stays, and the caret bracket is closed again.
-        ExpectScreen(fresh, {{1, {{"ok", 0x1E}}}, {2, {{"AB", 0x1E}}}});
-        EXPECT_EQ(fresh.FForeColor, c.Fore);
-        EXPECT_EQ(fresh.FBackColor, 1);
-        EXPECT_EQ(fresh.FCaretHideCount, 0);
-    }
+    // The foreground is the one the failing code has already set.
+    RunBadLineCases(ReadNexusLine, "%141%ok",
+                    {
+                        {"AB%12A%", "'A' is not a valid integer value", 12, 1},
+                        {"AB%0A %", "' ' is not a valid integer value", 14, 1},
+                        {"AB%2X4%", "'X' is not a valid integer value", 14, 1},
+                    });
 }
 
 TEST_F(NexusFormat, WritesCodes) {
-    struct TCell {
-        int Line, X;
-        std::string Text;
-        std::uint8_t Attr;
-    };
-    struct TWriteCase {
-        const char* Name;
-        std::vector<TCell> Cells;
-        std::string Bytes;
-    };
     const std::vector<TWriteCase> cases = {
         {"empty picture", {}, ""},
         {"light grey on black gets one code",
@@ -240,39 +97,15 @@ TEST_F(NexusFormat, WritesCodes) {
          {{1, 1, std::string(80, 'x'), 0x07}},
          "%070%" + std::string(80, 'x') + "\r\n"},
     };
-    for (const TWriteCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TMConsole pic;
-        pic.FDispLines = 25;
-        for (const TCell& cell : c.Cells) Put(pic, cell.Line, cell.X, cell.Text, cell.Attr);
-        EXPECT_EQ(Save(pic), c.Bytes);
-    }
+    RunWriteCases(MakeNexusCodes, cases);
 }
 
 TEST_F(NexusFormat, RoundTripKeepsCharactersAndColours) {
     TMConsole pic;
-    pic.FDispLines = 25;
-    // Every background the console keeps and most foregrounds, on rows of varied length.
-    for (int line = 1; line <= 20; ++line) {
-        int x = 1;
-        for (int run = 0; run < 6 && x < 70; ++run) {
-            const auto attr = std::uint8_t(((line + run) % 8) << 4 | ((line * 3 + run * 5) % 16));
-            const std::string text(std::size_t(1 + (line + run) % 9),
-                                   char('A' + (line + run) % 26));
-            Put(pic, line, x, text, attr == 0 ? 0x07 : attr);
-            x += int(text.size());
-        }
-    }
+    LetterRunsPicture(pic);
     Put(pic, 21, 1, "\xb0\xb1\xb2\xdb `@#|~ 50% %12%", 0x1E);
-    const std::string bytes = Save(pic);
-
-    for (const std::string& line : CutLines(bytes)) ReadNexusLine(con, line, true);
-    for (int line = 1; line <= 25; ++line)
-        for (int x = 1; x <= 80; ++x) {
-            SCOPED_TRACE("line " + std::to_string(line) + " column " + std::to_string(x));
-            ASSERT_EQ(con.CellChar(std::uint8_t(x), line), pic.CellChar(std::uint8_t(x), line));
-            ASSERT_EQ(con.CellAttr(std::uint8_t(x), line), pic.CellAttr(std::uint8_t(x), line));
-        }
+    RoundTrip(pic, MakeNexusCodes, ReadNexusLine);
+    ExpectSameCells(Con, pic);
 }
 
 TEST_F(NexusFormat, RoundTripExceptions) {
@@ -285,36 +118,17 @@ TEST_F(NexusFormat, RoundTripExceptions) {
     Put(pic, 2, 1, "%142%x", 0x9C);             // text shaped like a code: read as one
     Put(pic, 3, 1, std::string(80, 'f'), 0x9C); // a full row: an empty row below it
     Put(pic, 4, 1, "g", 0x9C);
-    for (const std::string& line : CutLines(Save(pic))) ReadNexusLine(con, line, true);
-    ExpectScreen(con, {{1, {{"ab", 0x07}, {"c ", 0x1C}, {"%12%de", 0x1C}}},
+    RoundTrip(pic, MakeNexusCodes, ReadNexusLine);
+    ExpectScreen(Con, {{1, {{"ab", 0x07}, {"c ", 0x1C}, {"%12%de", 0x1C}}},
                        {2, {{"x", 0x2E}}},
                        {3, {{std::string(80, 'f'), 0x2E}}},
                        {5, {{"g", 0x2E}}}});
 }
 
-class NexusLoad : public EditorFixture {};
+class NexusLoad : public CodeFormatLoad {};
 
 TEST_F(NexusLoad, ABadDigitEndsTheLoadKeepingTheLinesBefore) {
-    QTemporaryDir folder;
-    const QString path = folder.filePath("bad.bbs");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("%141%AB\r\nC%14X%D\r\nE\r\n");
-    }
-    const auto names = HistoryNames;
-    W().SetScreenInUse(false);
-    W().OpenDialog.FilterIndex = 9;
-    W().OpenDialog.FileName = path;
-    try {
-        W().LoadScreen(path);
-        FAIL() << "the bad digit must end the load";
-    } catch (const platform::EConvertError& e) {
-        EXPECT_EQ(std::string(e.what()), "'X' is not a valid integer value");
-    }
-    ExpectScreen(Con(), {{1, {{"AB", 0x1E}}}, {2, {{"C", 0x1E}}}});
-    EXPECT_FALSE(ScreenInUse);
-    EXPECT_EQ(HistoryNames, names);
+    ExpectLoadEndsAtBadDigit("%141%AB\r\nC%14X%D\r\nE\r\n", 9);
 }
 
 } // namespace

@@ -14,12 +14,6 @@ using namespace codeformat;
 
 class PipeFormat : public CodeFormatTest {};
 
-// The background a saved background comes back as: one lower, and black as light grey.
-std::uint8_t ShiftedBack(std::uint8_t attr) {
-    const int back = attr >> 4;
-    return std::uint8_t((back == 0 ? 7 : back - 1) << 4 | (attr & 15));
-}
-
 TEST_F(PipeFormat, ReadsLines) {
     RunReadCases(ReadPipeLine,
                  {
@@ -163,31 +157,7 @@ TEST_F(PipeFormat, WritesCodes) {
 }
 
 TEST_F(PipeFormat, SavedBackgroundsComeBackOnePlaceLower) {
-    // Black before the first background code stays black; every background after one comes
-    // back one lower, and black as light grey.
-    TMConsole pic;
-    pic.FDispLines = 25;
-    Put(pic, 1, 1, "a", 0x07);
-    Put(pic, 1, 2, "b", 0x17);
-    Put(pic, 1, 3, "c", 0x07);
-    Put(pic, 1, 4, "d", 0x27);
-    Put(pic, 1, 5, "e", 0x37);
-    Put(pic, 1, 6, "f", 0x47);
-    Put(pic, 1, 7, "g", 0x57);
-    Put(pic, 1, 8, "h", 0x67);
-    Put(pic, 1, 9, "i", 0x77);
-    RoundTrip(pic, MakePipeCodes, ReadPipeLine);
-    ExpectScreen(Con, {{1,
-                        {{"a", 0x07},
-                         {"b", 0x07},
-                         {"c", 0x77},
-                         {"d", 0x17},
-                         {"e", 0x27},
-                         {"f", 0x37},
-                         {"g", 0x47},
-                         {"h", 0x57},
-                         {"i", 0x67}}}});
-    EXPECT_EQ(Con.FBackColor, 6);
+    ExpectBackgroundsComeBackOnePlaceLower(MakePipeCodes, ReadPipeLine);
 }
 
 TEST_F(PipeFormat, RoundTripKeepsCharactersAndForegrounds) {
@@ -198,21 +168,7 @@ TEST_F(PipeFormat, RoundTripKeepsCharactersAndForegrounds) {
 }
 
 TEST_F(PipeFormat, RoundTripExceptions) {
-    TMConsole pic;
-    pic.FDispLines = 25;
-    Put(pic, 1, 1, "ab", 0x00);                 // before the first code: comes back grey
-    Put(pic, 1, 3, "c", 0x2C);                  // background 2: comes back as 1
-    Put(pic, 1, 4, "d", 0xAC);                  // background 10 has no code: stays
-    Put(pic, 1, 5, std::string(1, '\0'), 0x2C); // an empty cell: comes back as a blank
-    Put(pic, 1, 6, "e", 0x2C);
-    Put(pic, 2, 1, "|14x", 0x2C);               // a bar and two digits: a code
-    Put(pic, 3, 1, std::string(80, 'f'), 0x2C); // a full row: an empty row below it
-    Put(pic, 4, 1, "g", 0x2C);
-    RoundTrip(pic, MakePipeCodes, ReadPipeLine);
-    ExpectScreen(Con, {{1, {{"ab", 0x07}, {"cd e", 0x1C}}},
-                       {2, {{"x", 0x1E}}},
-                       {3, {{std::string(80, 'f'), 0x1E}}},
-                       {5, {{"g", 0x1E}}}});
+    ExpectShiftedRoundTripExceptions(MakePipeCodes, ReadPipeLine, "|14");
 }
 
 } // namespace

@@ -1,120 +1,17 @@
 // Synchronet codes: reading lines into a real console, writing pictures through the real writer
 // frame, and files that go both ways.
-#include "formats/Formats.h"
-#include "formats/TextWriter.h"
-#include "platform/Application.h"
+#include "support/CodeFormatTest.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
 
-// Runs of text and the attribute each run should show in.
-using TRuns = std::vector<std::pair<std::string, std::uint8_t>>;
-struct TRowExpect {
-    int Line;
-    TRuns Runs;
-};
+using namespace codeformat;
 
-constexpr int KCheckedLines = 6;
-
-// Every listed line holds exactly its runs and nothing after them; every other line of the
-// first few is untouched.
-void ExpectScreen(const TMConsole& con, const std::vector<TRowExpect>& rows) {
-    for (int line = 1; line <= KCheckedLines; ++line) {
-        SCOPED_TRACE("line " + std::to_string(line));
-        TRuns runs;
-        for (const TRowExpect& r : rows)
-            if (r.Line == line) runs = r.Runs;
-        int x = 1;
-        for (const auto& [text, attr] : runs)
-            for (const char c : text) {
-                EXPECT_EQ(con.CellChar(std::uint8_t(x), line), std::uint8_t(c)) << "column " << x;
-                EXPECT_EQ(con.CellAttr(std::uint8_t(x), line), attr) << "column " << x;
-                ++x;
-            }
-        for (; x <= con.Columns(); ++x)
-            EXPECT_EQ(con.CellChar(std::uint8_t(x), line), 0) << "column " << x;
-    }
-}
-
-// A console as a load leaves it before the first line: light grey on black.
-void StartLoad(TMConsole& con) {
-    con.FDispLines = 25;
-    con.SetBackground(0);
-    con.SetForeground(7);
-}
-
-void Feed(TMConsole& con, const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) ReadSynchronetLine(con, line, true);
-}
-
-// Puts picture cells straight into the buffer, as the editor's pens do.
-void Put(TMConsole& con, int line, int x, const std::string& text, std::uint8_t attr) {
-    for (const char c : text) {
-        con.FBuffer[line].Cells[x].Ch = std::uint8_t(c);
-        con.FBuffer[line].Cells[x].Attr = attr;
-        ++x;
-    }
-    con.FBuffer[line].Used = 1;
-}
-
-// Cuts bytes into lines at CR LF, CR and LF, as a load does.
-std::vector<std::string> CutLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::string line;
-    bool open = false;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            open = false;
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        } else {
-            line.push_back(c);
-            open = true;
-        }
-    }
-    if (open) lines.push_back(line);
-    return lines;
-}
-
-class SynchronetFormat : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::SetMessageHook(
-            [](const platform::TMessageRequest&) { return platform::TMsgResult::Ok; });
-        StartLoad(con);
-    }
-    void TearDown() override { platform::SetMessageHook(nullptr); }
-
-    // Saves `pic` through the frame and returns the file's bytes.
-    std::string Save(const TMConsole& pic) { return Save(pic, *MakeSynchronetCodes()); }
-    std::string Save(const TMConsole& pic, TTextCodes& codes) {
-        const QString path = dir.filePath("picture.asc");
-        EXPECT_TRUE(RunTextWriter(pic, 25, path, codes));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll().toStdString();
-    }
-
-    TMConsole con;
-    QTemporaryDir dir;
-};
-
-struct TReadCase {
-    const char* Name;
-    std::vector<std::string> Lines;
-    std::vector<TRowExpect> Rows;
-    int Fore, Back; // the console's colour numbers afterwards
-    int CursorY;    // the row the cursor ends on, at column 1
-};
+class SynchronetFormat : public CodeFormatTest {};
 
 // Test texts write the code mark Ctrl-A as "^".
 std::string Sx(std::string s) {
@@ -205,18 +102,7 @@ TEST_F(SynchronetFormat, ReadsLines) {
          0,
          3},
     };
-    for (const TReadCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TMConsole fresh;
-        StartLoad(fresh);
-        Feed(fresh, c.Lines);
-        ExpectScreen(fresh, c.Rows);
-        EXPECT_EQ(fresh.FForeColor, c.Fore);
-        EXPECT_EQ(fresh.FBackColor, c.Back);
-        EXPECT_EQ(fresh.CursorX(), 1);
-        EXPECT_EQ(fresh.CursorY(), c.CursorY);
-        EXPECT_EQ(fresh.FCaretHideCount, 0);
-    }
+    RunReadCases(ReadSynchronetLine, cases);
 }
 
 TEST_F(SynchronetFormat, MovesOutsideTheConsoleAreIgnored) {
@@ -231,16 +117,6 @@ TEST_F(SynchronetFormat, MovesOutsideTheConsoleAreIgnored) {
 }
 
 TEST_F(SynchronetFormat, WritesCodes) {
-    struct TCell {
-        int Line, X;
-        std::string Text;
-        std::uint8_t Attr;
-    };
-    struct TWriteCase {
-        const char* Name;
-        std::vector<TCell> Cells;
-        std::string Bytes;
-    };
     const std::vector<TWriteCase> cases = {
         {"empty picture", {}, ""},
         {"to yellow on blue and back",
@@ -272,13 +148,7 @@ TEST_F(SynchronetFormat, WritesCodes) {
          Sx("^H^YA\r\n^RB\r\n")},
         {"the characters 1 and 9 are written bare", {{1, 1, "\x01\t", 0x07}}, Sx("^W^\t\r\n")},
     };
-    for (const TWriteCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TMConsole pic;
-        pic.FDispLines = 25;
-        for (const TCell& cell : c.Cells) Put(pic, cell.Line, cell.X, cell.Text, cell.Attr);
-        EXPECT_EQ(Save(pic), c.Bytes);
-    }
+    RunWriteCases(MakeSynchronetCodes, cases);
 }
 
 TEST_F(SynchronetFormat, EverySaveStartsInNormalIntensity) {
@@ -310,16 +180,11 @@ TEST_F(SynchronetFormat, RoundTripKeepsCharactersAndColours) {
     }
     Put(pic, 21, 1, "\xb0\xb1\xb2\xdb `@#%|~ 50% %12%", 0x1E);
     Put(pic, 21, 21, "z", 0x07);
-    const std::string bytes = Save(pic);
-    ASSERT_LT(CutLines(bytes).size(), 21u); // the full rows did run on
+    const std::string bytes = Save(pic, MakeSynchronetCodes);
+    ASSERT_LT(FileLines(bytes).size(), 21u); // the full rows did run on
 
-    for (const std::string& line : CutLines(bytes)) ReadSynchronetLine(con, line, true);
-    for (int line = 1; line <= 25; ++line)
-        for (int x = 1; x <= 80; ++x) {
-            SCOPED_TRACE("line " + std::to_string(line) + " column " + std::to_string(x));
-            ASSERT_EQ(con.CellChar(std::uint8_t(x), line), pic.CellChar(std::uint8_t(x), line));
-            ASSERT_EQ(con.CellAttr(std::uint8_t(x), line), pic.CellAttr(std::uint8_t(x), line));
-        }
+    ReadBack(bytes, ReadSynchronetLine);
+    ExpectSameCells(Con, pic);
 }
 
 TEST_F(SynchronetFormat, RoundTripExceptions) {
@@ -333,8 +198,8 @@ TEST_F(SynchronetFormat, RoundTripExceptions) {
     Put(pic, 2, 2, Sx("^Yf"), 0x1E); // ... and the character 1, read as a code
     Put(pic, 2, 5, "g", 0x1D);       // ... whose change keeps high intensity
     Put(pic, 3, 1, "h\ti", 0x1D);    // a tab comes back as eight blanks
-    for (const std::string& line : CutLines(Save(pic))) ReadSynchronetLine(con, line, true);
-    ExpectScreen(con, {{1, {{"ab", 0x07}, {"c d", 0x1C}}},
+    RoundTrip(pic, MakeSynchronetCodes, ReadSynchronetLine);
+    ExpectScreen(Con, {{1, {{"ab", 0x07}, {"c d", 0x1C}}},
                        {2, {{"ef", 0x16}, {"g", 0x15}}},
                        {3, {{"h        i", 0x15}}}});
 }

@@ -1,16 +1,10 @@
 // WildCat colour codes: reading lines into a real console, writing pictures through the real
 // writer frame, files that go both ways, and the conversion error of a bad background digit.
 #include "support/CodeFormatTest.h"
-#include "support/EditorFixture.h"
 
-#include "platform/SysUtils.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -94,29 +88,14 @@ TEST_F(WildcatFormat, ReadsLines) {
 }
 
 TEST_F(WildcatFormat, BadBackgroundDigitStopsWithTheConversionError) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"AB@X1@", "'X' is not a valid integer value"},
-        {"AB@ 1@", "' ' is not a valid integer value"},
-        {"AB@-1@", "'-' is not a valid integer value"},
-        {"AB@$1@", "'$' is not a valid integer value"},
-        {"AB@@@@", "'@' is not a valid integer value"},
-    };
-    for (const auto& [bad, message] : cases) {
-        SCOPED_TRACE(bad);
-        consoletest::ResetInterpreter();
-        TMConsole con;
-        StartLoad(con);
-        ReadWildcatLine(con, "@1E@ok", true);
-        try {
-            ReadWildcatLine(con, bad, true);
-            ADD_FAILURE() << "no error";
-        } catch (const platform::EConvertError& e) {
-            EXPECT_EQ(std::string(e.what()), message);
-        }
-        // What was read before the bad code stays, and the caret is given back.
-        ExpectScreen(con, {{1, {{"ok", 0x1E}}}, {2, {{"AB", 0x1E}}}});
-        EXPECT_EQ(con.FCaretHideCount, 0);
-    }
+    RunBadLineCases(ReadWildcatLine, "@1E@ok",
+                    {
+                        {"AB@X1@", "'X' is not a valid integer value"},
+                        {"AB@ 1@", "' ' is not a valid integer value"},
+                        {"AB@-1@", "'-' is not a valid integer value"},
+                        {"AB@$1@", "'$' is not a valid integer value"},
+                        {"AB@@@@", "'@' is not a valid integer value"},
+                    });
 }
 
 TEST_F(WildcatFormat, WritesCodes) {
@@ -157,47 +136,14 @@ TEST_F(WildcatFormat, RoundTripKeepsCharactersAndColours) {
 }
 
 TEST_F(WildcatFormat, RoundTripExceptions) {
-    TMConsole pic;
-    pic.FDispLines = 25;
-    Put(pic, 1, 1, "ab", 0x00);                 // before the first code: comes back grey
-    Put(pic, 1, 3, "c", 0x9C);                  // background 9: comes back as 1
-    Put(pic, 1, 4, std::string(1, '\0'), 0x1C); // an empty cell: comes back as a blank
-    Put(pic, 1, 5, "d", 0x1C);
-    Put(pic, 2, 1, "@2E@x", 0x1C);              // text in the shape of a code: a code
-    Put(pic, 3, 1, std::string(80, 'f'), 0x1C); // a full row: an empty row below it
-    Put(pic, 4, 1, "g", 0x1C);
-    RoundTrip(pic, MakeWildcatCodes, ReadWildcatLine);
-    ExpectScreen(Con, {{1, {{"ab", 0x07}, {"c", 0x1C}, {" d", 0x1C}}},
-                       {2, {{"x", 0x2E}}},
-                       {3, {{std::string(80, 'f'), 0x2E}}},
-                       {5, {{"g", 0x2E}}}});
+    ExpectHexRoundTripExceptions(MakeWildcatCodes, ReadWildcatLine, "@2E@");
 }
 
-class WildcatLoad : public EditorFixture {};
+class WildcatLoad : public CodeFormatLoad {};
 
 TEST_F(WildcatLoad, ABadDigitEndsTheLoadKeepingTheLinesBefore) {
-    consoletest::ResetInterpreter();
-    QTemporaryDir folder;
-    const QString path = folder.filePath("bad.bbs");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("@1E@AB\r\nC@X1@D\r\nE\r\n");
-    }
-    const auto names = HistoryNames;
-    W().SetScreenInUse(false);
-    W().OpenDialog.FilterIndex = 3;
-    W().OpenDialog.FileName = path;
-    try {
-        W().LoadScreen(path);
-        FAIL() << "the bad digit must end the load";
-    } catch (const platform::EConvertError& e) {
-        EXPECT_EQ(std::string(e.what()), "'X' is not a valid integer value");
-    }
-    ExpectScreen(Con(), {{1, {{"AB", 0x1E}}}, {2, {{"C", 0x1E}}}});
+    ExpectLoadEndsAtBadDigit("@1E@AB\r\nC@X1@D\r\nE\r\n", 3);
     EXPECT_EQ(W().OpenDialog.FilterIndex, 5);
-    EXPECT_FALSE(ScreenInUse);
-    EXPECT_EQ(HistoryNames, names);
 }
 
 } // namespace

@@ -1,13 +1,15 @@
 #pragma once
 // Shared pieces of the colour-code format tests: lines read into a real console and checked
-// cell by cell, pictures written through the real writer frame into a temporary folder, and
-// files read back through the real line cutter.
+// cell by cell, pictures written through the real writer frame into a temporary folder, files
+// read back through the real line cutter, and loads through the real main window.
 
 #include "ConsoleTestUtil.h"
+#include "EditorFixture.h"
 #include "formats/Formats.h"
 #include "formats/LineSource.h"
 #include "formats/TextWriter.h"
 #include "platform/Application.h"
+#include "platform/SysUtils.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -103,6 +105,41 @@ inline void RunReadCases(TLineReader reader, const std::vector<TReadCase>& cases
     }
 }
 
+// A line that ends its read with the conversion error of a bad background digit, the error's
+// message, and the console's colour numbers afterwards (-1: not looked at).
+struct TBadLineCase {
+    std::string Line, Message;
+    int Fore = -1, Back = -1;
+};
+
+// Reads `okLine`, which must show "ok" in yellow on blue, and then each case's line, which
+// must show "AB" before its bad code, on a fresh console each time. What was read before the
+// bad code stays, and the caret is given back.
+inline void RunBadLineCases(TLineReader reader, const std::string& okLine,
+                            const std::vector<TBadLineCase>& cases) {
+    for (const TBadLineCase& c : cases) {
+        SCOPED_TRACE(c.Line);
+        consoletest::ResetInterpreter();
+        TMConsole con;
+        StartLoad(con);
+        reader(con, okLine, true);
+        try {
+            reader(con, c.Line, true);
+            ADD_FAILURE() << "no error";
+        } catch (const platform::EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), c.Message);
+        }
+        ExpectScreen(con, {{1, {{"ok", 0x1E}}}, {2, {{"AB", 0x1E}}}});
+        if (c.Fore >= 0) {
+            EXPECT_EQ(con.FForeColor, c.Fore);
+        }
+        if (c.Back >= 0) {
+            EXPECT_EQ(con.FBackColor, c.Back);
+        }
+        EXPECT_EQ(con.FCaretHideCount, 0);
+    }
+}
+
 struct TCell {
     int Line, X;
     std::string Text;
@@ -129,9 +166,13 @@ protected:
 
     // Saves `pic` through the frame and returns the file's bytes.
     std::string Save(const TMConsole& pic, const TCodesMaker& make) {
-        const QString path = Dir.filePath("picture.txt");
         auto codes = make();
-        EXPECT_TRUE(RunTextWriter(pic, 25, path, *codes));
+        return Save(pic, *codes);
+    }
+    // The same with codes that live on, for writers that keep state from one save to the next.
+    std::string Save(const TMConsole& pic, TTextCodes& codes) {
+        const QString path = Dir.filePath("picture.txt");
+        EXPECT_TRUE(RunTextWriter(pic, 25, path, codes));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return file.readAll().toStdString();
@@ -149,7 +190,81 @@ protected:
 
     // Saves `pic` and reads the file back into Con, a line at a time as a load does.
     void RoundTrip(const TMConsole& pic, const TCodesMaker& make, TLineReader reader) {
-        for (const std::string& line : FileLines(Save(pic, make))) reader(Con, line, true);
+        ReadBack(Save(pic, make), reader);
+    }
+    void ReadBack(const std::string& bytes, TLineReader reader) {
+        for (const std::string& line : FileLines(bytes)) reader(Con, line, true);
+    }
+
+    // For the codes that write background n as the reader's n + 1: black before the first
+    // background code stays black; every background after one comes back one lower, and black
+    // as light grey.
+    void ExpectBackgroundsComeBackOnePlaceLower(const TCodesMaker& make, TLineReader reader) {
+        TMConsole pic;
+        pic.FDispLines = 25;
+        Put(pic, 1, 1, "a", 0x07);
+        Put(pic, 1, 2, "b", 0x17);
+        Put(pic, 1, 3, "c", 0x07);
+        Put(pic, 1, 4, "d", 0x27);
+        Put(pic, 1, 5, "e", 0x37);
+        Put(pic, 1, 6, "f", 0x47);
+        Put(pic, 1, 7, "g", 0x57);
+        Put(pic, 1, 8, "h", 0x67);
+        Put(pic, 1, 9, "i", 0x77);
+        RoundTrip(pic, make, reader);
+        ExpectScreen(Con, {{1,
+                            {{"a", 0x07},
+                             {"b", 0x07},
+                             {"c", 0x77},
+                             {"d", 0x17},
+                             {"e", 0x27},
+                             {"f", 0x37},
+                             {"g", 0x47},
+                             {"h", 0x57},
+                             {"i", 0x67}}}});
+        EXPECT_EQ(Con.FBackColor, 6);
+    }
+
+    // What does not come back as it was saved, for the same codes; `yellowCode` is the code
+    // that sets the foreground to yellow, written into the picture as text.
+    void ExpectShiftedRoundTripExceptions(const TCodesMaker& make, TLineReader reader,
+                                          const std::string& yellowCode) {
+        TMConsole pic;
+        pic.FDispLines = 25;
+        Put(pic, 1, 1, "ab", 0x00);                 // before the first code: comes back grey
+        Put(pic, 1, 3, "c", 0x2C);                  // background 2: comes back as 1
+        Put(pic, 1, 4, "d", 0xAC);                  // background 10 has no code: stays
+        Put(pic, 1, 5, std::string(1, '\0'), 0x2C); // an empty cell: comes back as a blank
+        Put(pic, 1, 6, "e", 0x2C);
+        Put(pic, 2, 1, yellowCode + "x", 0x2C);     // text in the shape of a code: a code
+        Put(pic, 3, 1, std::string(80, 'f'), 0x2C); // a full row: an empty row below it
+        Put(pic, 4, 1, "g", 0x2C);
+        RoundTrip(pic, make, reader);
+        ExpectScreen(Con, {{1, {{"ab", 0x07}, {"cd e", 0x1C}}},
+                           {2, {{"x", 0x1E}}},
+                           {3, {{std::string(80, 'f'), 0x1E}}},
+                           {5, {{"g", 0x1E}}}});
+    }
+
+    // What does not come back as it was saved, for the codes that write both colours of every
+    // change, the background as a decimal number and the foreground as a hex digit;
+    // `yellowOnGreen` is the code for yellow on green, written into the picture as text.
+    void ExpectHexRoundTripExceptions(const TCodesMaker& make, TLineReader reader,
+                                      const std::string& yellowOnGreen) {
+        TMConsole pic;
+        pic.FDispLines = 25;
+        Put(pic, 1, 1, "ab", 0x00);                 // before the first code: comes back grey
+        Put(pic, 1, 3, "c", 0x9C);                  // background 9: comes back as 1
+        Put(pic, 1, 4, std::string(1, '\0'), 0x1C); // an empty cell: comes back as a blank
+        Put(pic, 1, 5, "d", 0x1C);
+        Put(pic, 2, 1, yellowOnGreen + "x", 0x1C);  // text in the shape of a code: a code
+        Put(pic, 3, 1, std::string(80, 'f'), 0x1C); // a full row: an empty row below it
+        Put(pic, 4, 1, "g", 0x1C);
+        RoundTrip(pic, make, reader);
+        ExpectScreen(Con, {{1, {{"ab", 0x07}, {"c", 0x1C}, {" d", 0x1C}}},
+                           {2, {{"x", 0x2E}}},
+                           {3, {{std::string(80, 'f'), 0x2E}}},
+                           {5, {{"g", 0x2E}}}});
     }
 
     TMConsole Con;
@@ -177,6 +292,40 @@ inline void VariedPicture(TMConsole& pic) {
     }
 }
 
+// Rows 1 to 20 of runs of one letter each, of varied length, in colours that go through every
+// background; light grey on black stands in for black on black, which a writer leaves without
+// a code.
+inline void LetterRunsPicture(TMConsole& pic) {
+    pic.FDispLines = 25;
+    for (int line = 1; line <= 20; ++line) {
+        int x = 1;
+        for (int run = 0; run < 6 && x < 70; ++run) {
+            const auto attr = std::uint8_t(((line + run) % 8) << 4 | ((line * 3 + run * 5) % 16));
+            const std::string text(std::size_t(1 + (line + run) % 9),
+                                   char('A' + (line + run) % 26));
+            Put(pic, line, x, text, attr == 0 ? 0x07 : attr);
+            x += int(text.size());
+        }
+    }
+}
+
+// The background a saved background comes back as, for the codes that write background n as
+// the reader's n + 1: one lower, and black as light grey.
+inline std::uint8_t ShiftedBack(std::uint8_t attr) {
+    const int back = attr >> 4;
+    return std::uint8_t((back == 0 ? 7 : back - 1) << 4 | (attr & 15));
+}
+
+// Every cell of the first 25 lines of `con`, empty ones included, equals that of `pic`.
+inline void ExpectSameCells(const TMConsole& con, const TMConsole& pic) {
+    for (int line = 1; line <= 25; ++line)
+        for (int x = 1; x <= 80; ++x) {
+            SCOPED_TRACE("line " + std::to_string(line) + " column " + std::to_string(x));
+            ASSERT_EQ(con.CellChar(std::uint8_t(x), line), pic.CellChar(std::uint8_t(x), line));
+            ASSERT_EQ(con.CellAttr(std::uint8_t(x), line), pic.CellAttr(std::uint8_t(x), line));
+        }
+}
+
 // Every cell of the first 25 lines of `con` equals that of `pic` after `expect` maps its
 // attribute.
 inline void ExpectCells(const TMConsole& con, const TMConsole& pic,
@@ -192,5 +341,37 @@ inline void ExpectCells(const TMConsole& con, const TMConsole& pic,
             }
         }
 }
+
+// A real load through the main window of a file whose second line holds a bad background digit.
+class CodeFormatLoad : public EditorFixture {
+protected:
+    // Loads `bytes` with open list entry `filterIndex`. The first line must show "AB" in yellow
+    // on blue and the second "C" before a code whose background is "X": the load ends with the
+    // conversion error, keeps the lines before it, and leaves the picture unused and the
+    // recent files as they were.
+    void ExpectLoadEndsAtBadDigit(const char* bytes, int filterIndex) {
+        consoletest::ResetInterpreter();
+        QTemporaryDir folder;
+        const QString path = folder.filePath("bad.bbs");
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        const auto names = HistoryNames;
+        W().SetScreenInUse(false);
+        W().OpenDialog.FilterIndex = filterIndex;
+        W().OpenDialog.FileName = path;
+        try {
+            W().LoadScreen(path);
+            FAIL() << "the bad digit must end the load";
+        } catch (const platform::EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), "'X' is not a valid integer value");
+        }
+        ExpectScreen(Con(), {{1, {{"AB", 0x1E}}}, {2, {{"C", 0x1E}}}});
+        EXPECT_FALSE(ScreenInUse);
+        EXPECT_EQ(HistoryNames, names);
+    }
+};
 
 } // namespace codeformat

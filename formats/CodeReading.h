@@ -2,6 +2,7 @@
 // Small pieces the colour-code readers share.
 
 #include "console/MConsole.h"
+#include "platform/SysUtils.h"
 
 #include <cstddef>
 #include <string>
@@ -33,6 +34,17 @@ inline int UpperHexDigit(int c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+// A background digit and a foreground hex digit after it. The background character at index
+// `at` goes through the strict conversion, so anything but a digit, or nothing at all past the
+// line's end, ends the read with the conversion error; the foreground is set only from an
+// upper-case hex digit, and anything else leaves it.
+inline void SetBackThenHexFore(TMConsole& con, const std::string& line, std::size_t at) {
+    const std::string back = at < line.size() ? line.substr(at, 1) : std::string();
+    con.SetBackground(std::uint8_t(platform::StrToInt(back)));
+    const int fore = UpperHexDigit(CharAt(line, at + 1));
+    if (fore >= 0) con.SetForeground(std::uint8_t(fore));
 }
 
 } // namespace codereading

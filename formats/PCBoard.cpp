@@ -2,8 +2,6 @@
 #include "formats/CodeReading.h"
 #include "formats/Formats.h"
 
-#include "platform/SysUtils.h"
-
 namespace {
 
 class TPCBoardCodes : public TTextCodes {
@@ -27,9 +25,7 @@ void ReadPCBoardLine(TMConsole& Con, const std::string& Line, bool NewLine) {
     std::size_t i = 0;
     while (i < n) {
         if (Line[i] == '@' && i + 4 < n && Line[i + 1] == 'X' && Line[i + 4] == '@') {
-            Con.SetBackground(std::uint8_t(platform::StrToInt(Line.substr(i + 2, 1))));
-            const int fore = codereading::UpperHexDigit(std::uint8_t(Line[i + 3]));
-            if (fore >= 0) Con.SetForeground(std::uint8_t(fore));
+            codereading::SetBackThenHexFore(Con, Line, i + 2);
             i += 5;
             continue;
         }

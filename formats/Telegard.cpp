@@ -2,8 +2,6 @@
 #include "formats/CodeReading.h"
 #include "formats/Formats.h"
 
-#include "platform/SysUtils.h"
-
 namespace {
 
 class TTelegardCodes : public TTextCodes {
@@ -31,12 +29,7 @@ void ReadTelegardLine(TMConsole& Con, const std::string& Line, bool NewLine) {
         }
         // Every backquote opens a code, even at the end of the line, where the empty
         // background text fails the conversion: files written so far rely on that.
-        const std::string background = i + 1 < n ? Line.substr(i + 1, 1) : std::string();
-        Con.SetBackground(std::uint8_t(platform::StrToInt(background)));
-        if (i + 2 < n) {
-            const int fore = codereading::UpperHexDigit(std::uint8_t(Line[i + 2]));
-            if (fore >= 0) Con.SetForeground(std::uint8_t(fore));
-        }
+        codereading::SetBackThenHexFore(Con, Line, i + 1);
         i += 3;
     }
     if (NewLine) Con.WriteLine(std::string());

@@ -7,16 +7,14 @@
 // format writes one file line per row and reads back every row.
 #include "formats/Formats.h"
 #include "formats/TextWriter.h"
-#include "platform/Application.h"
+#include "support/BenchSupport.h"
 #include "window/MainForm.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -102,21 +100,12 @@ void BM_Save(benchmark::State& state, const TFormat* format) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // The window reads its settings file at start-up; keep it away from the user's own.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    platform::SetMessageHook(
-        [](const platform::TMessageRequest&) { return platform::TMsgResult::Ok; });
+    benchsupport::TBenchSession session(argc, argv);
 
     TBench bench;
     g_bench = &bench;
     DrawPicture(bench.Picture);
-    bench.Window = std::make_unique<TfrmDavoVavu>();
-    bench.Window->FMaxLines = KLines;
-    bench.Window->Con->Rows = KLines;
+    bench.Window = benchsupport::MakeWindow(KLines);
     bench.Window->Con->FDispLines = 25;
 
     for (const TFormat& format : KFormats) {
@@ -128,9 +117,6 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("Save/") + format.Name).c_str(), BM_Save, &format)
             ->Unit(benchmark::kMillisecond);
 
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench.Window.reset();
-    platform::SetMessageHook(nullptr);
+    session.Run();
     return 0;
 }

@@ -3,10 +3,9 @@
 // picture saved as ANSI and as Ascii; and libansilove rendering the same bytes into memory
 // when it is there. Ratios follow the usual table.
 #include "formats/PictureExport.h"
-#include "platform/Application.h"
+#include "support/BenchSupport.h"
 #include "window/MainForm.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -17,7 +16,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,51 +23,20 @@
 
 namespace {
 
-struct Lcg {
-    std::uint32_t State = 4242;
-    std::uint32_t Next(std::uint32_t bound) {
-        State = State * 1103515245u + 12345u;
-        return (State >> 16) % bound;
-    }
-};
-
 const std::uint8_t KArtGlyphs[] = {' ', ' ', '.', ':', 'o', 'O', '#', '@', 'A',
                                    'z', 176, 177, 178, 219, 219, 220, 223, 254};
 
 // 1000 rows of 79 columns ended by CR LF (a full 80th column would make the interpreter wrap
 // before the line end and double every row), with SGR changes every few glyphs.
 std::string GeneratedPicture() {
-    Lcg rng;
     std::string bytes = "\x1b[0m\x1b[2J";
-    for (int row = 0; row < 1000; ++row) {
-        int column = 0;
-        while (column < 79) {
-            switch (rng.Next(4)) {
-            case 0:
-                bytes += "\x1b[" + std::to_string(30 + rng.Next(8)) + "m";
-                break;
-            case 1:
-                bytes += "\x1b[" + std::to_string(40 + rng.Next(8)) + "m";
-                break;
-            case 2:
-                bytes += "\x1b[0;" + std::string(rng.Next(2) ? "1;" : "") +
-                         std::to_string(30 + rng.Next(8)) + ";" + std::to_string(40 + rng.Next(8)) +
-                         "m";
-                break;
-            default:
-                break;
-            }
-            for (int run = 1 + int(rng.Next(6)); run > 0 && column < 79; --run, ++column)
-                bytes += char(KArtGlyphs[rng.Next(sizeof KArtGlyphs)]);
-        }
-        bytes += "\r\n";
-    }
+    for (const std::string& row : benchsupport::AnsiArtRows(1000, 79, 4242, KArtGlyphs))
+        bytes += row + "\r\n";
     return bytes;
 }
 
 // The window and the files, made once for the whole run.
 struct TSetup {
-    QTemporaryDir Config;
     QTemporaryDir Dir;
     std::unique_ptr<TfrmDavoVavu> Window;
     QString Generated;
@@ -78,13 +45,7 @@ struct TSetup {
     std::string FixtureBytes;
 
     TSetup() {
-        qputenv("XDG_CONFIG_HOME", Config.path().toLocal8Bit());
-        platform::SetMessageHook(
-            [](const platform::TMessageRequest&) { return platform::TMsgResult::Ok; });
-        platform::SetInputHook([](const QString&, const QString&, QString&) { return false; });
-        Window = std::make_unique<TfrmDavoVavu>();
-        Window->FMaxLines = 1000;
-        Window->Con->Rows = 1000;
+        Window = benchsupport::MakeWindow(1000);
 
         GeneratedBytes = GeneratedPicture();
         Generated = Dir.filePath("generated.ans");
@@ -250,15 +211,12 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    benchsupport::TBenchSession session(argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     std::printf("generated picture: 1000 rows, %zu bytes; fixture: %zu bytes\n",
                 Setup().GeneratedBytes.size(), Setup().FixtureBytes.size());
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    session.Run(&reporter);
     // The window goes before the application object.
     Setup().Window.reset();
     return 0;

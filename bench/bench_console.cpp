@@ -2,8 +2,8 @@
 // WriteAt, and the interpreter on a generated 1000-line colour picture, against libvterm fed
 // the same bytes when it is there. A summary of the ratios follows the usual table.
 #include "console/MConsole.h"
+#include "support/BenchSupport.h"
 
-#include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -23,18 +22,9 @@
 
 namespace {
 
-// A small deterministic generator, so every run measures the same picture.
-struct Lcg {
-    std::uint32_t State = 12345;
-    std::uint32_t Next(std::uint32_t bound) {
-        State = State * 1103515245u + 12345u;
-        return (State >> 16) % bound;
-    }
-};
-
 // A view full of mixed colours: every cell a different glyph and attribute.
 void FillMixed(TMConsole& c) {
-    Lcg rng;
+    benchsupport::TLcg rng(12345);
     for (int l = 1; l <= KMaxLines; ++l)
         for (int x = 1; x <= KMaxColumns; ++x)
             c.FBuffer[l].Cells[x] =
@@ -49,33 +39,7 @@ const std::uint8_t KArtGlyphs[] = {' ', ' ', '.', ':', 'o', 'O', '#', '@', 'A', 
 // 1000 lines of exactly 80 columns each (no line ending: the 80th glyph wraps, as in most
 // 80-column art), with SGR changes every few glyphs.
 std::vector<std::string> Picture() {
-    Lcg rng;
-    std::vector<std::string> lines;
-    for (int l = 0; l < 1000; ++l) {
-        std::string line;
-        int column = 0;
-        while (column < 80) {
-            switch (rng.Next(4)) {
-            case 0:
-                line += "\x1b[" + std::to_string(30 + rng.Next(8)) + "m";
-                break;
-            case 1:
-                line += "\x1b[" + std::to_string(40 + rng.Next(8)) + "m";
-                break;
-            case 2:
-                line += "\x1b[0;" + std::string(rng.Next(2) ? "1;" : "") +
-                        std::to_string(30 + rng.Next(8)) + ";" + std::to_string(40 + rng.Next(8)) +
-                        "m";
-                break;
-            default:
-                break;
-            }
-            for (int run = 1 + int(rng.Next(6)); run > 0 && column < 80; --run, ++column)
-                line += char(KArtGlyphs[rng.Next(sizeof KArtGlyphs)]);
-        }
-        lines.push_back(line);
-    }
-    return lines;
+    return benchsupport::AnsiArtRows(1000, 80, 12345, KArtGlyphs);
 }
 
 const std::vector<std::string>& PictureLines() {
@@ -273,14 +237,11 @@ private:
 
 // Google Benchmark's own main has no QApplication, which the console's widget needs.
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    benchsupport::TBenchSession session(argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     std::printf("picture: %zu lines, %lld bytes\n", PictureLines().size(),
                 static_cast<long long>(PictureBytes()));
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    session.Run(&reporter);
     return 0;
 }

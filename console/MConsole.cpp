@@ -43,10 +43,16 @@ struct TInterpreterState {
     std::int32_t Params[11] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     std::uint8_t SavedX = 1;
     int SavedY = 1;
-    std::uint8_t RZWindow[3] = {'x', 'x', 'x'};
+    // The last three bytes, the newest in the lowest eight bits. One word rather than three
+    // bytes: rewriting it byte by byte and reading it back whole stalls every byte.
+    std::uint32_t RZWindow = 'x' << 16 | 'x' << 8 | 'x';
 };
 
 TInterpreterState g_ansi;
+
+void PushRZ(std::uint8_t b) {
+    g_ansi.RZWindow = (g_ansi.RZWindow << 8 | b) & 0xFFFFFF;
+}
 
 std::int32_t TakeParam() {
     const std::int32_t value = g_ansi.HasOverflow ? 0 : std::int32_t(g_ansi.ParamValue);
@@ -243,6 +249,7 @@ TMConsole::TMConsole(QWidget* owner) : QWidget(owner), FCanvas(*this) {
     FBlinkTimer.setInterval(KBlinkMs);
     connect(&FBlinkTimer, &QTimer::timeout, this, [this] {
         if (!FCaretExists) {
+            FBlinkRunning = false;
             FBlinkTimer.stop();
             return;
         }
@@ -283,6 +290,9 @@ void TMConsole::ResizeSurface(int width, int height) {
         p.drawImage(0, 0, FSurface);
     }
     FSurface = std::move(next);
+    FSurfaceWidth = width;
+    FSurfaceHeight = height;
+    FSurfaceStride = FSurface.bytesPerLine();
     Invalidate();
 }
 
@@ -331,11 +341,11 @@ void TMConsole::Invalidate() {
 void TMConsole::FillPixels(int left, int top, int right, int bottom, QRgb colour) {
     left = std::max(left, 0);
     top = std::max(top, 0);
-    right = std::min(right, FSurface.width());
-    bottom = std::min(bottom, FSurface.height());
+    right = std::min(right, FSurfaceWidth);
+    bottom = std::min(bottom, FSurfaceHeight);
     if (left >= right || top >= bottom) return;
     uchar* bits = FSurface.bits();
-    const qsizetype stride = FSurface.bytesPerLine();
+    const qsizetype stride = FSurfaceStride;
     for (int y = top; y < bottom; ++y) {
         auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
         std::fill(line + left, line + right, colour);
@@ -344,13 +354,13 @@ void TMConsole::FillPixels(int left, int top, int right, int bottom, QRgb colour
 }
 
 void TMConsole::DrawGlyph(int px, int py, std::uint8_t ch, QRgb fore, QRgb back) {
-    const int w = FSurface.width();
-    const int h = FSurface.height();
+    const int w = FSurfaceWidth;
+    const int h = FSurfaceHeight;
     if (px >= w || py >= h || px + KCellWidth <= 0 || py + KCellHeight <= 0) return;
     if (px >= 0 && px + KCellWidth <= w && py >= 0 && py + KCellHeight <= h) {
         // The whole cell is on the surface: the common case, without per-pixel clipping.
         // bits() once per cell, not scanLine() per row: each of them checks for sharing.
-        const qsizetype stride = FSurface.bytesPerLine();
+        const qsizetype stride = FSurfaceStride;
         PutCell(reinterpret_cast<QRgb*>(FSurface.bits() + py * stride) + px, stride / 4, ch, fore,
                 back);
         return;
@@ -540,9 +550,8 @@ bool TMConsole::DrawViewRow(int row) {
     if (line < 1 || line > KMaxLines) return false;
     const TScreenCell* cells = FBuffer[line].Cells;
     const int py = (row - 1) * KCellHeight;
-    if (py >= 0 && py + KCellHeight <= FSurface.height() &&
-        FColumns * KCellWidth <= FSurface.width()) {
-        const qsizetype stride = FSurface.bytesPerLine();
+    if (py >= 0 && py + KCellHeight <= FSurfaceHeight && FColumns * KCellWidth <= FSurfaceWidth) {
+        const qsizetype stride = FSurfaceStride;
         PutRow(reinterpret_cast<QRgb*>(FSurface.bits() + py * stride), stride / 4, cells + 1,
                FColumns);
     } else {
@@ -623,11 +632,8 @@ void TMConsole::WriteText(std::string_view s) {
     for (const char c : s) {
         const std::uint8_t b = std::uint8_t(c);
 
-        g_ansi.RZWindow[0] = g_ansi.RZWindow[1];
-        g_ansi.RZWindow[1] = g_ansi.RZWindow[2];
-        g_ansi.RZWindow[2] = (b >= 'a' && b <= 'z') ? std::uint8_t(b - 32) : b;
-        if (g_ansi.RZWindow[0] == 'R' && g_ansi.RZWindow[1] == 'Z' && g_ansi.RZWindow[2] == 13 &&
-            OnRZ) {
+        PushRZ((b >= 'a' && b <= 'z') ? std::uint8_t(b - 32) : b);
+        if (g_ansi.RZWindow == (std::uint32_t('R') << 16 | std::uint32_t('Z') << 8 | 13) && OnRZ) {
             DeleteLine();
             OnRZ(this);
         }
@@ -704,9 +710,8 @@ void TMConsole::WriteGlyph(std::uint8_t b) {
     if (y == FDispLines && FTopLine + 1 <= Rows - 25 && FTopLine + FDispLines <= KMaxLines) {
         ++FTopLine;
         FCursorX = 1;
-        g_ansi.RZWindow[0] = g_ansi.RZWindow[2];
-        g_ansi.RZWindow[1] = 10;
-        g_ansi.RZWindow[2] = 13;
+        PushRZ(10);
+        PushRZ(13);
     } else if (y < FDispLines) {
         static constexpr char lineFeedReturn[2] = {10, 13};
         WriteText(std::string_view(lineFeedReturn, 2));
@@ -791,14 +796,14 @@ void TMConsole::ExecuteSequence(std::uint8_t final) {
 // ---------------------------------------------------------------------------------------------
 // Caret and focus
 
-QRect TMConsole::CaretRectAt(int x, int y) const {
+inline QRect TMConsole::CaretRectAt(int x, int y) const {
     if (FLargeCaret) return QRect((x - 1) * KCellWidth, (y - 1) * KCellHeight, 9, 12);
     return QRect((x - 1) * KCellWidth, y * KCellHeight - 2, 8, 2);
 }
 
 QRect TMConsole::CaretRect() const { return FCaretExists ? FCaretRect : QRect(); }
 
-void TMConsole::UpdateCaretArea() {
+inline void TMConsole::UpdateCaretArea() {
     // Nothing to repaint while hidden, nor while the whole control is waiting for a repaint.
     if (isVisible() && !FUpdatePending) update(FCaretRect);
 }
@@ -811,10 +816,12 @@ void TMConsole::CreateCaret() {
     // Every write makes the caret again; restarting the timer each time would cost more than
     // the write. A running timer skips its next toggle instead, and stops by itself once no
     // caret is left.
-    if (FBlinkTimer.isActive())
+    if (FBlinkRunning) {
         FBlinkRestart = true;
-    else
+    } else {
+        FBlinkRunning = true;
         FBlinkTimer.start();
+    }
     UpdateCaretArea();
 }
 

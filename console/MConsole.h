@@ -195,11 +195,16 @@ private:
     std::uint8_t FTextAttr = 7;
     TCanvas FCanvas;
     QImage FSurface;
+    // FSurface's size and line length, read for every glyph drawn.
+    int FSurfaceWidth = 0;
+    int FSurfaceHeight = 0;
+    qsizetype FSurfaceStride = 0;
     bool FUpdatePending = false;
     bool FCaretExists = false;
     QRect FCaretRect;
     bool FCaretBlinkOn = true;
     bool FBlinkRestart = false;
+    bool FBlinkRunning = false; // FBlinkTimer's state, without asking it for every bracket
     QTimer FBlinkTimer;
     bool FPressed = false;
     bool FPaintedOnce = false;

@@ -820,6 +820,7 @@ void TMConsole::CreateCaret() {
         FBlinkRestart = true;
     } else {
         FBlinkRunning = true;
+        FBlinkRestart = false;
         FBlinkTimer.start();
     }
     UpdateCaretArea();

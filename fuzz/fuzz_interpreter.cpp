@@ -1,10 +1,26 @@
 // The ANSI interpreter fed arbitrary bytes, cut into writes of arbitrary lengths, so that
-// sequences split across writes are explored too.
+// sequences split across writes are explored too. The first byte picks the document size and
+// whether a remote program listens (OnRZ, OnESC6n), which makes the RZ watch delete lines.
 #include "console/MConsole.h"
 #include "fuzz/support/FuzzEnv.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    TMConsole& con = fuzz::FreshConsole();
-    for (const std::string& piece : fuzz::SplitByLengthBytes(data, size)) con.WriteText(piece);
+    if (size == 0) return 0;
+    TMConsole& con = fuzz::FreshConsole(fuzz::GeometryOf(data[0]));
+    std::size_t replies = 0;
+    if (data[0] & 0x80) {
+        con.OnRZ = [](TMConsole*) {};
+        con.OnESC6n = [&replies](const std::string& reply) { replies += reply.size(); };
+    }
+    for (const std::string& piece : fuzz::SplitByLengthBytes(data + 1, size - 1))
+        con.WriteText(piece);
+
+    // Whatever the bytes were, the cursor stays on the document and the view inside the
+    // buffer.
+    if (con.CursorX() < 1 || con.CursorX() > con.Columns() || con.CursorY() < 1 ||
+        con.CursorY() > con.Rows)
+        fuzz::Fail("cursor left the document");
+    if (con.FTopLine < 1 || con.FTopLine + con.FDispLines - 1 > KMaxLines)
+        fuzz::Fail("view left the buffer");
     return 0;
 }

@@ -1,14 +1,19 @@
 #include "fuzz/support/FuzzEnv.h"
 
 #include "console/MConsole.h"
+#include "formats/LineSource.h"
 #include "platform/Application.h"
+#include "platform/FileDialogs.h"
+#include "platform/SysUtils.h"
 #include "window/MainForm.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <cstring>
 
 namespace fuzz {
 
@@ -16,6 +21,11 @@ namespace {
 int g_argc = 1;
 char g_arg0[] = "fuzz";
 char* g_argv[] = {g_arg0, nullptr};
+long g_messages = 0;
+
+constexpr int KLineCounts[6] = {25, 50, 100, 255, 500, 1000};
+constexpr std::size_t KAnsiPiece = 64 * 1024;
+constexpr std::uint8_t KCtrlZ = 26;
 } // namespace
 
 void EnsureEnvironment() {
@@ -26,35 +36,68 @@ void EnsureEnvironment() {
     static QTemporaryDir config;
     setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
     new QApplication(g_argc, g_argv);
-    platform::SetMessageHook(
-        [](const platform::TMessageRequest&) { return platform::TMsgResult::Ok; });
+    platform::SetMessageHook([](const platform::TMessageRequest&) {
+        ++g_messages;
+        return platform::TMsgResult::Ok;
+    });
     platform::SetInputHook([](const QString&, const QString&, QString&) { return false; });
+    platform::SetFileDialogHook([](platform::TFileDialog&, bool) { return false; });
 }
 
-TMConsole& FreshConsole() {
-    EnsureEnvironment();
-    static TMConsole* con = [] {
-        auto* c = new TMConsole;
-        c->FDispLines = 25;
-        return c;
-    }();
-    con->FTopLine = 1;
-    con->Rows = 1000;
-    con->SetTextAttr(7);
-    con->ClearScreen();
-    return *con;
+TGeometry GeometryOf(std::uint8_t b) {
+    return TGeometry{KLineCounts[b % 6], std::uint8_t((b / 6) % 2 ? 79 : 80)};
 }
 
-TfrmDavoVavu& Window() {
+void ResetConsole(TMConsole& con, const TGeometry& geometry) {
+    if (con.Columns() != geometry.Columns) {
+        // As menu mode does it: the control is resized for the 25 lines it shows. (The
+        // shared console and window keep one of each width, so this runs once per width.)
+        con.Rows = 25;
+        con.SetColumns(geometry.Columns);
+    }
+    con.Rows = geometry.Lines;
+    con.FDispLines = 25;
+    con.FTopLine = 1;
+    // Clearing all 1000 lines would cost more than most inputs; only a line a glyph went to
+    // can hold anything a later input could tell apart (an erase leaves Ch 0 and an
+    // attribute no operation reads back on a line that is not in use).
+    for (TScreenLine& line : con.FBuffer)
+        if (line.Used != 0) std::memset(static_cast<void*>(&line), 0, sizeof line);
+    con.OnRZ = nullptr;
+    con.OnESC6n = nullptr;
+    con.SetForeground(7);
+    con.SetBackground(0);
+    con.MoveCursor(1, 1);
+    // The interpreter's state lives for the whole run: end any sequence an earlier input left
+    // open, and save the home position.
+    con.WriteText("\x1b[s\x1b[h");
+}
+
+TMConsole& FreshConsole(const TGeometry& geometry) {
     EnsureEnvironment();
-    static TfrmDavoVavu* w = new TfrmDavoVavu;
-    return *w;
+    static TMConsole* consoles[2] = {new TMConsole, new TMConsole};
+    TMConsole& con = *consoles[geometry.Columns == 80 ? 0 : 1];
+    ResetConsole(con, geometry);
+    return con;
+}
+
+TfrmDavoVavu& Window(const TGeometry& geometry) {
+    EnsureEnvironment();
+    static TfrmDavoVavu* windows[2] = {new TfrmDavoVavu, new TfrmDavoVavu};
+    TfrmDavoVavu& w = *windows[geometry.Columns == 80 ? 0 : 1];
+    w.FMaxLines = geometry.Lines;
+    ResetConsole(*w.Con, geometry);
+    return w;
 }
 
 std::string ScratchPath(const std::string& name) {
     EnsureEnvironment();
     static QTemporaryDir dir;
     return (dir.path() + "/" + QString::fromStdString(name)).toStdString();
+}
+
+long MessageCount() {
+    return g_messages;
 }
 
 std::vector<std::string> SplitByLengthBytes(const std::uint8_t* data, std::size_t size) {
@@ -67,6 +110,31 @@ std::vector<std::string> SplitByLengthBytes(const std::uint8_t* data, std::size_
         i += take;
     }
     return pieces;
+}
+
+bool FeedAsLoad(TMConsole& con, TLineReader reader, std::string_view bytes, int maxLines) {
+    TLineSource lines(bytes, reader == &ReadAnsiLine ? KAnsiPiece : TLineSource::KWholeLines);
+    std::string piece;
+    bool lineEnd = true;
+    int startLine = 0;
+    try {
+        for (;;) {
+            if (lineEnd) startLine = con.CursorY() + con.FTopLine - 1;
+            if (!lines.Next(piece, lineEnd)) break;
+            if (lineEnd && !piece.empty() && std::uint8_t(piece.back()) == KCtrlZ) piece.pop_back();
+            reader(con, piece, lineEnd);
+            if (lineEnd && startLine >= maxLines) break;
+        }
+    } catch (const platform::EConvertError&) {
+        // A colour digit that is not a number ends a load; that is the reader's own answer.
+        return false;
+    }
+    return true;
+}
+
+void Fail(const char* what) {
+    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    std::abort();
 }
 
 } // namespace fuzz

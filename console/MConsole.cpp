@@ -127,16 +127,9 @@ void PutRowBase(QRgb* dst, qsizetype stride, const TScreenCell* cells, int colum
         glyph[c] = Cp437Font[cells[c].Ch];
         colours[c] = TColourPair(Fore(cells[c].Attr), Back(cells[c].Attr));
     }
-    // Four pixel rows at a time: each cell's colours and glyph are then fetched three times,
-    // not twelve, while the stores still run along four lines of the surface.
-    static_assert(KCellHeight % 4 == 0);
-    for (int r = 0; r < KCellHeight; r += 4, dst += 4 * stride)
-        for (int c = 0; c < columns; ++c) {
-            const std::uint8_t* g = glyph[c] + r;
-            const TColourPair pair = colours[c];
-            QRgb* p = dst + c * KCellWidth;
-            for (int k = 0; k < 4; ++k) pair.Put(p + k * stride, KRowMasks.Pixels[g[k]]);
-        }
+    for (int r = 0; r < KCellHeight; ++r, dst += stride)
+        for (int c = 0; c < columns; ++c)
+            colours[c].Put(dst + c * KCellWidth, KRowMasks.Pixels[glyph[c][r]]);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -166,7 +159,10 @@ __attribute__((target("avx2"))) void PutRowAvx2(QRgb* dst, qsizetype stride,
         back[c] = TPixelRow{} + Back(cells[c].Attr);
         diff[c] = TPixelRow{} + (Fore(cells[c].Attr) ^ Back(cells[c].Attr));
     }
-    // Four pixel rows at a time, as in PutRowBase.
+    // Four pixel rows at a time: each cell's colours and glyph are then fetched three times,
+    // not twelve, while the stores still run along four lines of the surface. (Measured: this
+    // helps here, but slows the two-store SSE2 rows down.)
+    static_assert(KCellHeight % 4 == 0);
     for (int r = 0; r < KCellHeight; r += 4, dst += 4 * stride)
         for (int c = 0; c < columns; ++c) {
             const std::uint8_t* g = glyph[c] + r;

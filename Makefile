@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench sanitize fuzz-smoke clean
 
 all: build
 
@@ -23,6 +23,14 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The test suite under the address, undefined-behaviour and leak sanitizers.
+sanitize: deps
+	@bash scripts/sanitize-tests.sh
+
+# Every fuzz target for a short, bounded run over its seed inputs.
+fuzz-smoke: deps
+	@bash scripts/fuzz-smoke.sh
 
 clean:
 	rm -rf $(BUILD)

@@ -29,6 +29,9 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDI
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Qt's runtime folder, which it would otherwise make in the temporary folder and leave there.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
 
 run_one() {
     local target=$1 name corpus

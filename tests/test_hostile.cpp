@@ -46,17 +46,6 @@ protected:
         W().LoadScreen(path);
     }
 
-    // The characters of a buffer line up to its last non-zero cell.
-    std::string LineText(int line) {
-        const TScreenLine& l = Con().FBuffer[line];
-        int last = 0;
-        for (int x = 1; x <= KMaxColumns; ++x)
-            if (l.Cells[x].Ch != 0) last = x;
-        std::string text;
-        for (int x = 1; x <= last; ++x) text.push_back(char(l.Cells[x].Ch));
-        return text;
-    }
-
     // What every load must leave, whatever the file held: the view inside the document, the
     // cursor at the top left, the picture in use and the file at the head of the recent
     // files.

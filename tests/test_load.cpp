@@ -142,17 +142,6 @@ protected:
         W().LoadScreen(path);
     }
 
-    // The characters of a buffer line up to its last non-zero cell.
-    std::string LineText(int line) {
-        const TScreenLine& l = Con().FBuffer[line];
-        int last = 0;
-        for (int x = 1; x <= KMaxColumns; ++x)
-            if (l.Cells[x].Ch != 0) last = x;
-        std::string text;
-        for (int x = 1; x <= last; ++x) text.push_back(char(l.Cells[x].Ch));
-        return text;
-    }
-
     static std::string NumberedLines(int n) {
         std::string bytes;
         for (int i = 1; i <= n; ++i) bytes += "L" + std::to_string(i) + "\r\n";

@@ -106,3 +106,13 @@ QRgb EditorFixture::CellPixel(int column, int row) const {
                          (row - 1) * KCellHeight + KCellHeight / 2) |
            0xff000000u;
 }
+
+std::string EditorFixture::LineText(int line) {
+    const TScreenLine& l = Con().FBuffer[line];
+    int last = 0;
+    for (int x = 1; x <= KMaxColumns; ++x)
+        if (l.Cells[x].Ch != 0) last = x;
+    std::string text;
+    for (int x = 1; x <= last; ++x) text.push_back(char(l.Cells[x].Ch));
+    return text;
+}

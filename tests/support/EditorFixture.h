@@ -41,6 +41,9 @@ protected:
     // The colour of the pixel at the middle of a screen cell, as the surface shows it.
     QRgb CellPixel(int column, int row) const;
 
+    // The characters of a buffer line up to its last non-zero cell.
+    std::string LineText(int line);
+
     TfrmDavoVavu& W() { return *FWindow; }
     TMConsole& Con() { return *FWindow->Con; }
 

@@ -1,6 +1,7 @@
 // File > Open, Save As and Save through the real main window, with the file dialogs answered
 // by the dialog seam; and the file dialogs themselves, driven as a user would drive them.
 #include "support/EditorFixture.h"
+#include "support/FileTestUtil.h"
 
 #include "platform/FileDialogs.h"
 
@@ -21,19 +22,10 @@
 
 using platform::TFileDialog;
 
+using filetest::ReadAll;
+using filetest::WriteAll;
+
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 QStringList Descriptions(const QList<platform::TFileFilter>& filters) {
     QStringList out;

@@ -2,6 +2,7 @@
 // the line ends and the layout of a file written from nothing.
 #include "platform/IniFile.h"
 #include "platform/SysUtils.h"
+#include "support/FileTestUtil.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,21 +11,8 @@
 
 using platform::TIniFile;
 
-namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-} // namespace
+using filetest::ReadAll;
+using filetest::WriteAll;
 
 TEST(IniFile, MissingFileReadsEmpty) {
     QTemporaryDir dir;

@@ -3,6 +3,7 @@
 // is created when a test needs one, and read back byte for byte after a close.
 #include "platform/Application.h"
 #include "platform/FileDialogs.h"
+#include "support/FileTestUtil.h"
 #include "window/MainForm.h"
 
 #include <QAction>
@@ -15,20 +16,10 @@
 #include <memory>
 #include <vector>
 
+using filetest::ReadAll;
+using filetest::WriteAll;
+
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // A settings file holding the ten keys as given and the folder.
 QByteArray SettingsText(const std::vector<std::pair<QString, QString>>& entries,

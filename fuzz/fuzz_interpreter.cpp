@@ -17,10 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Whatever the bytes were, the cursor stays on the document and the view inside the
     // buffer.
-    if (con.CursorX() < 1 || con.CursorX() > con.Columns() || con.CursorY() < 1 ||
-        con.CursorY() > con.Rows)
-        fuzz::Fail("cursor left the document");
-    if (con.FTopLine < 1 || con.FTopLine + con.FDispLines - 1 > KMaxLines)
-        fuzz::Fail("view left the buffer");
+    fuzz::CheckConsoleInvariants(con);
     return 0;
 }

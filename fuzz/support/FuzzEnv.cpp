@@ -137,4 +137,12 @@ void Fail(const char* what) {
     std::abort();
 }
 
+void CheckConsoleInvariants(const TMConsole& con) {
+    if (con.CursorX() < 1 || con.CursorX() > con.Columns() || con.CursorY() < 1 ||
+        con.CursorY() > con.Rows)
+        Fail("cursor left the document");
+    if (con.FTopLine < 1 || con.FTopLine + con.FDispLines - 1 > KMaxLines)
+        Fail("view left the buffer");
+}
+
 } // namespace fuzz

@@ -57,4 +57,7 @@ bool FeedAsLoad(TMConsole& con, TLineReader reader, std::string_view bytes, int 
 // Aborts the run, naming what went wrong, so that the fuzzer keeps the input.
 [[noreturn]] void Fail(const char* what);
 
+// Fails the run when the cursor has left the document or the view the buffer.
+void CheckConsoleInvariants(const TMConsole& con);
+
 } // namespace fuzz

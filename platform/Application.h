@@ -67,12 +67,13 @@ bool InputQuery(const QString& caption, const QString& prompt, QString& value);
 // Seams: when set, these answer in place of a person and no window is shown. Tests and fuzz
 // runs install them; the editor never does.
 using TMessageHook = std::function<TMsgResult(const TMessageRequest&)>;
-using TInputHook = std::function<bool(const QString& caption, const QString& prompt, QString& value)>;
+using TInputHook =
+    std::function<bool(const QString& caption, const QString& prompt, QString& value)>;
 void SetMessageHook(TMessageHook hook);
 void SetInputHook(TInputHook hook);
 
 // Text of code page 437 bytes as the user should see it (for box texts that quote picture
-// bytes and for widgets that show the character sets).
+// bytes and for widgets that show the character sets), by the console font's own table.
 QString FromCp437(const std::string& bytes);
 QChar Cp437ToUnicode(unsigned char c);
 

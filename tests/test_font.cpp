@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 constexpr int kRows = 12;
@@ -69,6 +71,19 @@ TEST(Cp437Font, BoxLinesReachTheEdgesTheyJoin) {
 TEST(Cp437Font, DescendersKeepTheirBottomRow) {
     for (char letter : {'g', 'j', 'p', 'q', 'y'})
         EXPECT_NE(Cp437Font[static_cast<unsigned char>(letter)][kRows - 1], 0) << letter;
+}
+
+TEST(Cp437Font, EveryCodeButNulShowsAsItsOwnCharacter) {
+    // NUL shows blank on the PC, so its text is the blank; every other code is told apart.
+    EXPECT_EQ(Cp437Unicode[0], u' ');
+    std::set<char16_t> seen;
+    for (int code = 1; code < 256; ++code) {
+        EXPECT_TRUE(seen.insert(Cp437Unicode[code]).second) << "code " << code;
+        if (code >= 32 && code < 127) EXPECT_EQ(Cp437Unicode[code], code);
+    }
+    EXPECT_EQ(Cp437Unicode[127], u'\u2302');
+    EXPECT_EQ(Cp437Unicode[130], u'\u00e9');
+    EXPECT_EQ(Cp437Unicode[219], u'\u2588');
 }
 
 } // namespace

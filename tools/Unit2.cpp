@@ -1,6 +1,7 @@
 #include "tools/Unit2.h"
 
 #include "platform/Application.h"
+#include "platform/Fonts.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -41,39 +42,23 @@ std::string CharSetRowText(int row) {
     return text;
 }
 
-QFont WindowFont() {
-    QFont font;
-    font.setFamilies({"Liberation Sans", "DejaVu Sans", "Arial"});
-    font.setPixelSize(11);
-    return font;
-}
-
-QFont CharSetFont() {
-    QFont font;
-    font.setFamilies({"DejaVu Sans Mono", "Liberation Mono"});
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPixelSize(12);
-    return font;
-}
-
 TForm2::TForm2(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowStaysOnTopHint) {
     setWindowTitle("Alternate Pen Types");
-    setFont(WindowFont());
+    setFont(platform::WindowFont());
 
     ComboBox1 = new QComboBox(this);
     ComboBox1->setEditable(true);
     // Typed text only ever picks a row; it never becomes a 17th one.
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setFont(CharSetFont());
+    ComboBox1->setFont(platform::CharSetFont());
     ComboBox1->setGeometry(40, 20, 177, 20);
 
     static constexpr int lefts[5] = {48, 80, 112, 144, 176};
     for (int k = 0; k < 10; ++k) {
         auto* button = new QRadioButton(this);
-        button->setFont(CharSetFont());
+        button->setFont(platform::CharSetFont());
         button->setGeometry(lefts[k % 5], k < 5 ? 56 : 80, 25, 17);
         RadioButtons[k] = button;
     }

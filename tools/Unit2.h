@@ -2,7 +2,6 @@
 // The character sets that F1 to F10 type and that the pen chooser offers, the two pen
 // characters the mouse paints with, and the pen chooser window itself.
 
-#include <QFont>
 #include <QWidget>
 
 #include <array>
@@ -50,11 +49,6 @@ private:
 
     std::array<std::uint8_t, 10> FButtonChars{};
 };
-
-// The window font (a common sans face, 11 pixels) and the fixed-pitch face, 12 pixels, in
-// which the character sets show as their code page 437 glyphs.
-QFont WindowFont();
-QFont CharSetFont();
 
 // The one pen chooser, created hidden at start-up.
 extern TForm2* Form2;

@@ -1,6 +1,7 @@
 #include "window/MainForm.h"
 
 #include "platform/Application.h"
+#include "platform/Fonts.h"
 #include "tools/Unit2.h"
 
 #include <QAction>
@@ -103,7 +104,7 @@ TfrmDavoVavu::TfrmDavoVavu(QWidget* parent)
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     frmDavoVavu = this;
-    setFont(WindowFont());
+    setFont(platform::WindowFont());
 
     // The client area is a fixed 640 by 392 below the menu bar; the window takes its size.
     auto* central = new QWidget(this);
@@ -168,10 +169,10 @@ TfrmDavoVavu::TfrmDavoVavu(QWidget* parent)
 
     Label6 = MakeLabel(central, "Function Keys", 264, 337);
     Label3 = new QLabel(platform::FromCp437("1 2 3 4 5 6 7 8 9 10"), central);
-    Label3->setFont(CharSetFont());
+    Label3->setFont(platform::CharSetFont());
     Label3->setGeometry(220, 353, 161, 17);
     ComboBox1 = new QComboBox(central);
-    ComboBox1->setFont(CharSetFont());
+    ComboBox1->setFont(platform::CharSetFont());
     ComboBox1->setGeometry(216, 369, 177, 21);
 
     Label1 = MakeLabel(central, "Foreground", 400, 345);

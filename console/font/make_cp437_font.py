@@ -20,9 +20,11 @@ HEIGHT = 12
 SOURCE_HEIGHT = 13
 DROPPED_ROW = 0
 
-# Code page 437 as the IBM PC displays it: 1..31 and 127 are the graphic symbols.
+# Code page 437 as the IBM PC displays it: 1..31 and 127 are the graphic symbols. Code 0 is
+# the NUL byte, which the PC shows as a blank cell: its text is a blank (U+0020), so that a
+# picture byte 0 quoted in a message shows as the screen shows it instead of ending the text.
 CP437_LOW = [
-    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
     0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
@@ -189,6 +191,14 @@ HEADER = """\
 const std::uint8_t Cp437Font[256][12] = {
 """
 
+UNICODE_HEADER = """\
+};
+
+// The character each code shows, from the same table the glyphs were looked up by; code 0
+// shows blank, like a space.
+const char16_t Cp437Unicode[256] = {
+"""
+
 
 def write(font, path):
     with open(path, "w", encoding="ascii", newline="\n") as out:
@@ -196,6 +206,10 @@ def write(font, path):
         for code, glyph in enumerate(font):
             cells = ", ".join(f"0x{b:02X}" for b in glyph)
             out.write(f"    {{{cells}}}, // {code:3d} U+{unicode_of(code):04X}\n")
+        out.write(UNICODE_HEADER)
+        for first in range(0, 256, 8):
+            chars = ", ".join(f"0x{unicode_of(c):04X}" for c in range(first, first + 8))
+            out.write(f"    {chars}, // {first:3d}-{first + 7:3d}\n")
         out.write("};\n")
 
 

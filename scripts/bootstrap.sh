@@ -1,18 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the benchmarks need, skipping those
-# already present so that a warm machine goes straight to the build.
+# Installs the Debian packages the build needs, skipping those already present so that a warm
+# machine goes straight to the build. "editor" installs only what the editor itself needs;
+# "all" (the default) adds the tests, the benchmarks, the sanitizer and fuzz builds and the
+# format check.
 set -euo pipefail
 
-packages=(
+editor_packages=(
     cmake ninja-build g++ pkg-config make
-    clang libclang-rt-14-dev
     qt6-base-dev libgl-dev
     libjpeg62-turbo-dev
+    fonts-dejavu-core
+)
+dev_packages=(
+    clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
     libvterm-dev libansilove-dev
-    fonts-liberation fonts-dejavu-core
+    fonts-liberation
     xvfb xauth
 )
+
+case "${1:-all}" in
+editor) packages=("${editor_packages[@]}") ;;
+all) packages=("${editor_packages[@]}" "${dev_packages[@]}") ;;
+*)
+    echo "usage: $0 [editor|all]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

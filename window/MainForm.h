@@ -1,11 +1,12 @@
 #pragma once
 // TfrmDavoVavu: the editor's main window. It owns the console Con, the menus, the colour and
-// character-set boxes, the position box and all editor state. Its methods are spread over the
-// subsystems' files: the window and its commands here in window/, the keyboard loop and the
-// painting tools in tools/, loading and saving in formats/.
+// character-set boxes, the position box and all editor state (TEditorState). Its methods are spread
+// over the subsystems' files: the window and its commands here in window/, the keyboard loop and
+// the painting tools in tools/, loading and saving in formats/.
 
 #include "console/MConsole.h"
 #include "platform/FileDialogs.h"
+#include "window/EditorState.h"
 
 #include <QMainWindow>
 
@@ -19,7 +20,7 @@ class QLineEdit;
 class QMenu;
 class QFrame;
 
-class TfrmDavoVavu : public QMainWindow {
+class TfrmDavoVavu : public QMainWindow, public TEditorState {
     Q_OBJECT
 
 public:
@@ -53,74 +54,64 @@ public:
     platform::TOpenDialog OpenDialog;
     platform::TSaveDialog SaveDialog;
 
-    // Menus and items.
-    QMenu* mnuFile = nullptr;
-    QAction* New1 = nullptr;
-    QAction* mnuFileOpen = nullptr;
-    QAction* mnuSave = nullptr;
-    QAction* mnuFileSave = nullptr;
-    QAction* N1 = nullptr;
-    QAction* ClearHistory1 = nullptr;
-    QAction* file11 = nullptr;
-    QAction* file21 = nullptr;
-    QAction* file31 = nullptr;
-    QAction* file41 = nullptr;
-    QAction* file51 = nullptr;
-    QAction* mnuSep1 = nullptr;
-    QAction* mnuFileExit = nullptr;
-    QMenu* Image1 = nullptr;
-    QMenu* transform1 = nullptr;
-    QAction* Flip1 = nullptr;
-    QAction* ColorInvert1 = nullptr;
-    QAction* InvertColors1 = nullptr;
-    QAction* InvertBackground1 = nullptr;
-    QAction* Clear1 = nullptr;
-    QAction* N2 = nullptr;
-    QAction* N25lines1 = nullptr;
-    QAction* N50Lines1 = nullptr;
-    QAction* N100Lines1 = nullptr;
-    QAction* N255Lines1 = nullptr;
-    QAction* N500Lines1 = nullptr;
-    QAction* N1000Lines1 = nullptr;
-    QMenu* Modes1 = nullptr;
-    QAction* PenMode1 = nullptr;
-    QAction* BlockMode1 = nullptr;
-    QAction* N3 = nullptr;
-    QAction* ColorGrab1 = nullptr;
-    QAction* MenuMode1 = nullptr;
-    QAction* BigScreenMode1 = nullptr;
-    QMenu* PenTypes1 = nullptr;
-    QAction* Pen11 = nullptr;
-    QAction* Pen21 = nullptr;
-    QAction* Pen31 = nullptr;
-    QAction* Pen41 = nullptr;
-    QAction* Pen51 = nullptr;
-    QAction* Pen61 = nullptr;
-    QAction* Pen12 = nullptr;
-    QAction* Pen22 = nullptr;
-    QAction* Other1 = nullptr;
-    QAction* N5 = nullptr;
-    QAction* Antialiased1 = nullptr;
-    QMenu* About1 = nullptr;
-    QAction* About2 = nullptr;
-    QAction* WhatsNew1 = nullptr;
-
-    // Editor state, in declaration order.
-    bool FLeftDown = false;
-    bool FRightDown = false;
-    int FMaxLines = 0;
-    bool FColorGrab = false;
-    bool FSolidPen = false;
-    bool FAntiAlias = false;
-    bool FPenMode = false;
-    int FSelX1 = 0, FSelY1 = 0, FSelX2 = 0, FSelY2 = 0;
-    int FDestX1 = 0, FDestY1 = 0, FDestX2 = 0, FDestY2 = 0;
-    bool FCopyBlock = false;
-    bool FSelected = false;
-    bool FBlockMoving = false;
+    // Menus and items, each with its caption ("&" marks the access letter). The menu table
+    // (window/MenuCommands.cpp) gives each item that does something its handler.
+    QMenu* mnuFile = nullptr;             // "&File"
+    QAction* New1 = nullptr;              // "New"
+    QAction* mnuFileOpen = nullptr;       // "&Open"
+    QAction* mnuSave = nullptr;           // "&Save"
+    QAction* mnuFileSave = nullptr;       // "S&ave As"
+    QAction* N1 = nullptr;                // separator, shown while a recent file is listed
+    QAction* ClearHistory1 = nullptr;     // "Clear History"
+    QAction* file11 = nullptr;            // the most recent file's path
+    QAction* file21 = nullptr;            // the second recent file's path
+    QAction* file31 = nullptr;            // the third recent file's path
+    QAction* file41 = nullptr;            // the fourth recent file's path
+    QAction* file51 = nullptr;            // the fifth recent file's path
+    QAction* mnuSep1 = nullptr;           // separator
+    QAction* mnuFileExit = nullptr;       // "E&xit"
+    QMenu* Image1 = nullptr;              // "Image"
+    QMenu* transform1 = nullptr;          // "Transform" (submenu)
+    QAction* Flip1 = nullptr;             // "Flip &Horizontal"
+    QAction* ColorInvert1 = nullptr;      // "Flip &Vertical"
+    QAction* InvertColors1 = nullptr;     // "Invert &Foreground"
+    QAction* InvertBackground1 = nullptr; // "Invert &Background"
+    QAction* Clear1 = nullptr;            // "Clear"
+    QAction* N2 = nullptr;                // separator
+    QAction* N25lines1 = nullptr;         // "25 Lines"
+    QAction* N50Lines1 = nullptr;         // "50 Lines"
+    QAction* N100Lines1 = nullptr;        // "100 Lines"
+    QAction* N255Lines1 = nullptr;        // "255 Lines"
+    QAction* N500Lines1 = nullptr;        // "500 Lines"
+    QAction* N1000Lines1 = nullptr;       // "1000 Lines"
+    QMenu* Modes1 = nullptr;              // "Modes"
+    QAction* PenMode1 = nullptr;          // "Pen Mode"
+    QAction* BlockMode1 = nullptr;        // "Block Mode"
+    QAction* N3 = nullptr;                // separator
+    QAction* ColorGrab1 = nullptr;        // "Color Grab"
+    QAction* MenuMode1 = nullptr;         // "Menu Mode"
+    QAction* BigScreenMode1 = nullptr;    // "Big Screen Mode"
+    QMenu* PenTypes1 = nullptr;           // "Pen Types"
+    QAction* Pen11 = nullptr;             // "Pen 1"
+    QAction* Pen21 = nullptr;             // "Pen 2"
+    QAction* Pen31 = nullptr;             // "Pen 3"
+    QAction* Pen41 = nullptr;             // "Pen 4"
+    QAction* Pen51 = nullptr;             // "Pen 5"
+    QAction* Pen61 = nullptr;             // "Pen 6"
+    QAction* Pen12 = nullptr;             // "Checkered Pen 1"
+    QAction* Pen22 = nullptr;             // "Checkered Pen 2"
+    QAction* Other1 = nullptr;            // "Other"
+    QAction* N5 = nullptr;                // separator
+    QAction* Antialiased1 = nullptr;      // "Anti-aliased"
+    QMenu* About1 = nullptr;              // "Info"
+    QAction* About2 = nullptr;            // "About"
+    QAction* WhatsNew1 = nullptr;         // "What's New"
 
     // Start-up and window state (window/MainForm.cpp).
     void FormCreate();
+    // Connects every menu item to its handler from the menu table (window/MenuCommands.cpp).
+    // Runs once, after every item has been made.
+    void ConnectMenus();
     void SetScreenInUse(bool value);
     void New1Click();
     void Clear1Click();

@@ -3,11 +3,9 @@
 // InitialDir the folder both dialogs start in.
 #include "window/MainForm.h"
 
-#include "platform/Application.h"
+#include "window/RunCommand.h"
 
 #include <QDir>
-
-#include <exception>
 
 namespace {
 
@@ -66,12 +64,7 @@ void TfrmDavoVavu::mnuFileOpenClick() {
         return;
     }
     // FilterIndex now holds the chosen reader; LoadScreen turns it into the document's format.
-    try {
-        LoadScreen(OpenDialog.FileName);
-    } catch (const std::exception& e) {
-        platform::ShowException(e);
-        return;
-    }
+    if (!RunCommand([this] { LoadScreen(OpenDialog.FileName); })) return;
     setWindowTitle(CaptionFor(OpenDialog.FileName));
 }
 
@@ -98,13 +91,7 @@ void TfrmDavoVavu::mnuFileSaveClick() {
         SaveDialog.FileName = name;
         OpenDialog.FileName = name;
         OpenDialog.FilterIndex = type;
-        try {
-            SaveScreen();
-        } catch (const std::exception& e) {
-            Con->SetCaret(true);
-            platform::ShowException(e);
-            return;
-        }
+        if (!RunCommand([this] { SaveScreen(); }, [this] { Con->SetCaret(true); })) return;
     }
     Con->SetCaret(true);
     if (confirmed) setWindowTitle(CaptionFor(OpenDialog.FileName));
@@ -114,11 +101,7 @@ void TfrmDavoVavu::mnuSaveClick() {
     // The writers get the document's path whole, so the file written is the one the caption
     // and the recent-files list name.
     SaveDialog.FileName = OpenDialog.FileName;
-    try {
-        SaveScreen();
-    } catch (const std::exception& e) {
-        platform::ShowException(e);
-    }
+    RunCommand([this] { SaveScreen(); });
 }
 
 void TfrmDavoVavu::SaveDialogTypeChange() {

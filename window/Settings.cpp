@@ -2,15 +2,13 @@
 // the list and the remembered folder from one run to the next.
 #include "window/MainForm.h"
 
-#include "platform/Application.h"
 #include "platform/IniFile.h"
 #include "platform/SysUtils.h"
+#include "window/RunCommand.h"
 
 #include <QAction>
 #include <QDir>
 #include <QStandardPaths>
-
-#include <exception>
 
 std::array<QString, 6> HistoryNames;
 std::array<QString, 6> HistoryTypes;
@@ -111,12 +109,7 @@ void TfrmDavoVavu::ClearHistory1Click() {
         HistoryNames[k].clear();
         HistoryTypes[k].clear();
     }
-    try {
-        SaveSettings();
-    } catch (const std::exception& e) {
-        platform::ShowException(e);
-        return;
-    }
+    if (!RunCommand([this] { SaveSettings(); })) return;
     for (QAction* item : {file11, file21, file31, file41, file51}) {
         item->setText(QString());
         item->setVisible(false);
@@ -130,20 +123,10 @@ void OpenRecent(TfrmDavoVavu& w, int k) {
     // The load reorders the list, so the name is taken first.
     const QString name = HistoryNames[k];
     int type = 0;
-    try {
-        type = platform::StrToInt(HistoryTypes[k].toStdString());
-    } catch (const std::exception& e) {
-        platform::ShowException(e);
-        return;
-    }
+    if (!RunCommand([&] { type = platform::StrToInt(HistoryTypes[k].toStdString()); })) return;
     w.OpenDialog.FilterIndex = type;
     w.OpenDialog.FileName = name;
-    try {
-        w.LoadScreen(name);
-    } catch (const std::exception& e) {
-        platform::ShowException(e);
-        return;
-    }
+    if (!RunCommand([&] { w.LoadScreen(name); })) return;
     w.setWindowTitle(QStringLiteral("Korvane - ") + w.OpenDialog.FileName);
 }
 
@@ -168,9 +151,5 @@ void TfrmDavoVavu::file51Click() {
 void TfrmDavoVavu::FormClose() {
     // Closing must end the program even when the settings cannot be kept: the user is told,
     // and the close goes on.
-    try {
-        SaveSettings();
-    } catch (const std::exception& e) {
-        platform::ShowException(e);
-    }
+    RunCommand([this] { SaveSettings(); });
 }

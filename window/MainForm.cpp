@@ -261,18 +261,7 @@ TfrmDavoVavu::TfrmDavoVavu(QWidget* parent)
     About2 = MakeItem(About1, "About");
     WhatsNew1 = MakeItem(About1, "What's New");
 
-    connect(New1, &QAction::triggered, this, [this] { New1Click(); });
-    connect(mnuFileOpen, &QAction::triggered, this, [this] { mnuFileOpenClick(); });
-    connect(mnuSave, &QAction::triggered, this, [this] { mnuSaveClick(); });
-    connect(mnuFileSave, &QAction::triggered, this, [this] { mnuFileSaveClick(); });
-    connect(ClearHistory1, &QAction::triggered, this, [this] { ClearHistory1Click(); });
-    connect(file11, &QAction::triggered, this, [this] { file11Click(); });
-    connect(file21, &QAction::triggered, this, [this] { file21Click(); });
-    connect(file31, &QAction::triggered, this, [this] { file31Click(); });
-    connect(file41, &QAction::triggered, this, [this] { file41Click(); });
-    connect(file51, &QAction::triggered, this, [this] { file51Click(); });
-    connect(mnuFileExit, &QAction::triggered, this, [this] { mnuFileExitClick(); });
-    connect(Clear1, &QAction::triggered, this, [this] { Clear1Click(); });
+    ConnectMenus();
 
     FormCreate();
 

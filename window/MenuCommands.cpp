@@ -1,0 +1,63 @@
+// The menu table: which handler each menu item runs. A new command is one more row here.
+#include "window/MainForm.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+struct TMenuCommand {
+    QAction* TfrmDavoVavu::*Item;
+    void (TfrmDavoVavu::*Handler)();
+};
+
+using W = TfrmDavoVavu;
+
+// Grouped by menu, in menu order.
+const TMenuCommand KMenuCommands[] = {
+    // File
+    {&W::New1, &W::New1Click},
+    {&W::mnuFileOpen, &W::mnuFileOpenClick},
+    {&W::mnuSave, &W::mnuSaveClick},
+    {&W::mnuFileSave, &W::mnuFileSaveClick},
+    {&W::ClearHistory1, &W::ClearHistory1Click},
+    {&W::file11, &W::file11Click},
+    {&W::file21, &W::file21Click},
+    {&W::file31, &W::file31Click},
+    {&W::file41, &W::file41Click},
+    {&W::file51, &W::file51Click},
+    {&W::mnuFileExit, &W::mnuFileExitClick},
+    // Image
+    {&W::Clear1, &W::Clear1Click},
+    // Modes
+    // Pen Types
+    // Info
+};
+
+// A checkable QAction reverses its own mark before it reports the trigger. Here the marks
+// belong to the handlers alone: the reversal is taken back before any handler runs, so an
+// item without behaviour keeps its start-up mark and a handler sees the mark as it was.
+void KeepMarksWithTheHandlers(QMenu* menu) {
+    for (QAction* item : menu->actions()) {
+        if (QMenu* sub = item->menu()) KeepMarksWithTheHandlers(sub);
+        if (!item->isCheckable()) continue;
+        QObject::connect(item, &QAction::triggered, item,
+                         [item](bool checked) { item->setChecked(!checked); });
+    }
+}
+
+} // namespace
+
+void TfrmDavoVavu::ConnectMenus() {
+    // First, so that these connections run before every handler's.
+    for (QAction* title : menuBar()->actions())
+        if (QMenu* menu = title->menu()) KeepMarksWithTheHandlers(menu);
+    KeepMarksWithTheHandlers(rightclickmenu);
+
+    for (const TMenuCommand& command : KMenuCommands) {
+        const auto handler = command.Handler;
+        connect(this->*command.Item, &QAction::triggered, this,
+                [this, handler] { (this->*handler)(); });
+    }
+}

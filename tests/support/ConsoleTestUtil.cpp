@@ -45,21 +45,19 @@ QImage Grab(TMConsole& console) {
     return console.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-::testing::AssertionResult CellShows(const QImage& image, int column, int row, std::uint8_t ch,
-                                     int fore, int back) {
-    const int left = (column - 1) * KCellWidth;
-    const int top = (row - 1) * KCellHeight;
-    if (left < 0 || top < 0 || left + KCellWidth > image.width() ||
-        top + KCellHeight > image.height())
+::testing::AssertionResult GlyphAt(const QImage& image, int left, int top, std::uint8_t ch,
+                                   Colour fore, Colour back, int scale) {
+    const int width = KCellWidth * scale, height = KCellHeight * scale;
+    if (left < 0 || top < 0 || left + width > image.width() || top + height > image.height())
         return ::testing::AssertionFailure()
-               << "cell (" << column << ", " << row << ") lies outside the " << image.width()
-               << " by " << image.height() << " image";
+               << "the glyph box at (" << left << ", " << top << ") lies outside the "
+               << image.width() << " by " << image.height() << " image";
     int wrong = 0;
     std::string first;
-    for (int y = 0; y < KCellHeight; ++y)
-        for (int x = 0; x < KCellWidth; ++x) {
-            const bool lit = Cp437Font[ch][y] & (0x80u >> x);
-            const Colour want = Palette(lit ? fore : back);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool lit = Cp437Font[ch][y / scale] & (0x80u >> (x / scale));
+            const Colour want = lit ? fore : back;
             const Colour got = PixelAt(image, left + x, top + y);
             if (got == want) continue;
             if (wrong++ == 0)
@@ -68,9 +66,19 @@ QImage Grab(TMConsole& console) {
         }
     if (wrong == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << "cell (" << column << ", " << row << ") does not show glyph " << int(ch) << " in "
-           << Describe(Palette(fore)) << " on " << Describe(Palette(back)) << ": " << wrong
+           << "the box at (" << left << ", " << top << ") does not show glyph " << int(ch) << " in "
+           << Describe(fore) << " on " << Describe(back) << ": " << wrong
            << " pixels differ, first " << first;
+}
+
+::testing::AssertionResult CellShows(const QImage& image, int column, int row, std::uint8_t ch,
+                                     int fore, int back) {
+    ::testing::AssertionResult shows =
+        GlyphAt(image, (column - 1) * KCellWidth, (row - 1) * KCellHeight, ch, Palette(fore),
+                Palette(back));
+    if (shows) return shows;
+    return ::testing::AssertionFailure()
+           << "cell (" << column << ", " << row << "): " << shows.message();
 }
 
 ::testing::AssertionResult RectIs(const QImage& image, const QRect& rect, Colour colour) {

@@ -43,6 +43,11 @@ QImage Grab(TMConsole& console);
 // The 8 by 12 box of screen cell (column, row) shows glyph ch in colour fore on back.
 ::testing::AssertionResult CellShows(const QImage& image, int column, int row, std::uint8_t ch,
                                      int fore, int back);
+// The box of glyph ch with its top left at (left, top), each font pixel a scale by scale
+// square, shows the lit pixels in fore and the others in back (anywhere in an image: widgets
+// and pictures as well as the console).
+::testing::AssertionResult GlyphAt(const QImage& image, int left, int top, std::uint8_t ch,
+                                   Colour fore, Colour back, int scale = 1);
 // Every pixel of rect has the colour.
 ::testing::AssertionResult RectIs(const QImage& image, const QRect& rect, Colour colour);
 // The two images have the same size and the same colours everywhere.

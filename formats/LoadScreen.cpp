@@ -3,6 +3,7 @@
 
 #include "formats/Formats.h"
 #include "formats/LineSource.h"
+#include "platform/Paths.h"
 #include "platform/SysUtils.h"
 #include "window/MainForm.h"
 
@@ -80,14 +81,6 @@ private:
     int FFd;
 };
 
-// Everything up to the last separator, without it; the root keeps its separator.
-QString FolderPart(const QString& name) {
-    const auto slash = name.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0) return QString();
-    if (slash == 0) return QStringLiteral("/");
-    return name.left(slash);
-}
-
 // The open-list entry as the document's format (a save-list number).
 int FormatOfEntry(int entry) {
     if (entry == 1) return 1;
@@ -102,7 +95,7 @@ int FormatOfEntry(int entry) {
 void TfrmDavoVavu::LoadScreen(const QString& FileName) {
     const int entry = OpenDialog.FilterIndex;
     OpenDialog.FilterIndex = FormatOfEntry(entry);
-    OpenDialog.InitialDir = FolderPart(FileName);
+    OpenDialog.InitialDir = platform::FolderOf(FileName);
 
     Con->SetBackground(0);
     Con->SetForeground(7);

@@ -57,6 +57,9 @@ TMsgResult MessageBox(const QString& text, const QString& caption, TMsgIcon icon
                       TMsgButtons buttons) {
     if (g_messageHook) return g_messageHook(TMessageRequest{text, caption, icon, buttons});
     QMessageBox box;
+    // Texts quote file names and picture bytes, which may look like markup: show them as
+    // they are.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setWindowTitle(caption);
     switch (icon) {

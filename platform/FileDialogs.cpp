@@ -1,5 +1,7 @@
 #include "platform/FileDialogs.h"
 
+#include "platform/Paths.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -55,12 +57,6 @@ protected:
 private:
     bool FIsSave;
 };
-
-QString FolderWithoutSeparator(const QString& folder) {
-    QString f = QDir::fromNativeSeparators(folder);
-    while (f.size() > 1 && f.endsWith(u'/')) f.chop(1);
-    return f;
-}
 
 bool Run(TFileDialog& d, bool isSave) {
     if (g_hook) return g_hook(d, isSave);

@@ -1,5 +1,7 @@
 #include "platform/SafeFile.h"
 
+#include "platform/Paths.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -20,11 +22,10 @@ QByteArray Native(const QString& path) {
     return QFile::encodeName(path);
 }
 
-QString FolderOf(const QString& path) {
-    const auto slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0) return QStringLiteral(".");
-    if (slash == 0) return QStringLiteral("/");
-    return path.left(slash);
+// The folder the file is in, for the calls that need one: a bare name is in this one.
+QString FolderForCalls(const QString& path) {
+    const QString folder = FolderOf(path);
+    return folder.isEmpty() ? QStringLiteral(".") : folder;
 }
 
 } // namespace
@@ -73,7 +74,7 @@ bool TSafeFile::Create(const QString& path) {
         keepMode = true;
     }
 
-    const QString folder = FolderOf(FTarget);
+    const QString folder = FolderForCalls(FTarget);
     const QString base = QFileInfo(FTarget).fileName();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate = folder + QStringLiteral("/.") + base + QStringLiteral(".") +
@@ -140,7 +141,7 @@ bool TSafeFile::Commit() {
     }
     FTemp.clear();
     // The new name must survive a crash as well as the bytes.
-    const int dir = ::open(Native(FolderOf(FTarget)).constData(), O_RDONLY | O_CLOEXEC);
+    const int dir = ::open(Native(FolderForCalls(FTarget)).constData(), O_RDONLY | O_CLOEXEC);
     if (dir >= 0) {
         (void)::fsync(dir);
         ::close(dir);

@@ -7,9 +7,13 @@
 #include "support/ConsoleTestUtil.h"
 #include "support/EditorFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -365,6 +369,31 @@ TEST_F(SaveTest, AReplacedFileKeepsItsPermissions) {
     struct stat st {};
     ASSERT_EQ(::stat(native.constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(SaveTest, TheSavedBoxShowsAMarkupNameAsItsCharacters) {
+    // The real box this time, answered by a timer as the user would answer it.
+    platform::SetMessageHook(nullptr);
+    const QString name = QStringLiteral("<b><font color=red>pic.ans");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            ADD_FAILURE() << "no message box is shown";
+            return;
+        }
+        if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+            format = label->textFormat();
+            shown = label->text();
+        }
+        box->accept();
+    });
+    Put(1, 1, "x");
+    const QString path = Save(1, name);
+    EXPECT_EQ(Read(path), KAnsiHeader + "x\r\n");
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, "Saved 1 lines to " + path);
 }
 
 TEST_F(SaveTest, AnsiBringsThePictureBack) {

@@ -3,9 +3,8 @@
 // InitialDir the folder both dialogs start in.
 #include "window/MainForm.h"
 
+#include "platform/Paths.h"
 #include "window/RunCommand.h"
-
-#include <QDir>
 
 namespace {
 
@@ -110,8 +109,5 @@ void TfrmDavoVavu::SaveDialogTypeChange() {
 }
 
 void TfrmDavoVavu::OpenDialogFolderChange(const QString& folder) {
-    // Kept without a trailing separator, except the root folder itself.
-    QString f = QDir::fromNativeSeparators(folder);
-    while (f.size() > 1 && f.endsWith(u'/')) f.chop(1);
-    OpenDialog.InitialDir = f;
+    OpenDialog.InitialDir = platform::FolderWithoutSeparator(folder);
 }

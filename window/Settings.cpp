@@ -3,11 +3,11 @@
 #include "window/MainForm.h"
 
 #include "platform/IniFile.h"
+#include "platform/Paths.h"
 #include "platform/SysUtils.h"
 #include "window/RunCommand.h"
 
 #include <QAction>
-#include <QDir>
 #include <QStandardPaths>
 
 std::array<QString, 6> HistoryNames;
@@ -39,12 +39,6 @@ QString MenuText(const QString& path) {
     return text.replace(u'&', QStringLiteral("&&"));
 }
 
-QString FolderWithoutSeparator(const QString& folder) {
-    QString f = QDir::fromNativeSeparators(folder);
-    while (f.size() > 1 && f.endsWith(u'/')) f.chop(1);
-    return f;
-}
-
 // Shows the items for the leading run of listed names; N1 is left to the caller.
 void ShowHistoryItems(const std::array<QAction*, 6>& items) {
     for (int k = 1; k <= 5 && !HistoryNames[k].isEmpty(); ++k) {
@@ -62,7 +56,7 @@ void TfrmDavoVavu::LoadSettings() {
         HistoryTypes[k] = ini.ReadString(KPrevFile, TypeKey(k));
     }
     if (!HistoryNames[1].isEmpty()) ClearHistory1->setEnabled(true);
-    OpenDialog.InitialDir = FolderWithoutSeparator(ini.ReadString(KInitialDir, KDir));
+    OpenDialog.InitialDir = platform::FolderWithoutSeparator(ini.ReadString(KInitialDir, KDir));
     if (!HistoryNames[1].isEmpty()) {
         ShowHistoryItems({nullptr, file11, file21, file31, file41, file51});
         N1->setVisible(true);

@@ -4,7 +4,6 @@
 
 #include "platform/Application.h"
 #include "platform/SafeFile.h"
-#include "window/MainForm.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,14 +21,6 @@ int LastUsedLine(const TMConsole& con, int maxLines) {
     for (int line = std::min(maxLines, KMaxLines); line >= 1; --line)
         if (LineLength(con, line) > 0) return line;
     return 0;
-}
-
-int TfrmDavoVavu::LineLength(int line) const {
-    return ::LineLength(*Con, line);
-}
-
-int TfrmDavoVavu::LastUsedLine() const {
-    return ::LastUsedLine(*Con, FMaxLines);
 }
 
 bool RunTextWriter(const TMConsole& con, int maxLines, const QString& path, TTextCodes& codes) {

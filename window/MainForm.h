@@ -2,7 +2,8 @@
 // TfrmDavoVavu: the editor's main window. It owns the console Con, the menus, the colour and
 // character-set boxes, the position box and all editor state (TEditorState). Its methods are spread
 // over the subsystems' files: the window and its commands here in window/, the keyboard loop and
-// the painting tools in tools/, loading and saving in formats/.
+// the painting tools in tools/. Loading and saving are window commands here whose reading and
+// writing the formats in formats/ do.
 
 #include "console/MConsole.h"
 #include "platform/FileDialogs.h"
@@ -135,10 +136,10 @@ public:
     void MoveBlockDown();
     void PlaceBlock();
 
-    // Loading and saving (formats/). An error that ends the command (a file that cannot be
-    // read, a picture file that cannot be created, a reader's conversion error) is thrown as a
-    // platform::Exception; the command handler catches it and shows it with ShowException.
-    // The text writers show their own boxes and throw nothing.
+    // Loading and saving (window/FormatCommands.cpp, over formats/Document.h). An error that ends
+    // the command (a file that cannot be read, a picture file that cannot be created, a reader's
+    // conversion error) is thrown as a platform::Exception; the command handler catches it and
+    // shows it with ShowException. The text writers show their own boxes and throw nothing.
     void LoadScreen(const QString& FileName);
     void SaveScreen();
     int LineLength(int line) const;

@@ -1,6 +1,7 @@
 #include "fuzz/support/FuzzEnv.h"
 
 #include "console/MConsole.h"
+#include "formats/Document.h"
 #include "formats/LineSource.h"
 #include "platform/Application.h"
 #include "platform/FileDialogs.h"
@@ -24,8 +25,6 @@ char* g_argv[] = {g_arg0, nullptr};
 long g_messages = 0;
 
 constexpr int KLineCounts[6] = {25, 50, 100, 255, 500, 1000};
-constexpr std::size_t KAnsiPiece = 64 * 1024;
-constexpr std::uint8_t KCtrlZ = 26;
 } // namespace
 
 void EnsureEnvironment() {
@@ -113,18 +112,9 @@ std::vector<std::string> SplitByLengthBytes(const std::uint8_t* data, std::size_
 }
 
 bool FeedAsLoad(TMConsole& con, TLineReader reader, std::string_view bytes, int maxLines) {
-    TLineSource lines(bytes, reader == &ReadAnsiLine ? KAnsiPiece : TLineSource::KWholeLines);
-    std::string piece;
-    bool lineEnd = true;
-    int startLine = 0;
+    TLineSource lines(bytes, LinePieceOf(reader));
     try {
-        for (;;) {
-            if (lineEnd) startLine = con.CursorY() + con.FTopLine - 1;
-            if (!lines.Next(piece, lineEnd)) break;
-            if (lineEnd && !piece.empty() && std::uint8_t(piece.back()) == KCtrlZ) piece.pop_back();
-            reader(con, piece, lineEnd);
-            if (lineEnd && startLine >= maxLines) break;
-        }
+        FeedLines(con, reader, lines, maxLines);
     } catch (const platform::EConvertError&) {
         // A colour digit that is not a number ends a load; that is the reader's own answer.
         return false;

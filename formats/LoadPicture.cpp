@@ -1,16 +1,11 @@
 // Loading a file: the console is emptied, the file is cut into lines and every line goes to the
 // reader of the file's format, up to the document's last line.
 
-#include "formats/Formats.h"
+#include "formats/Document.h"
 #include "formats/LineSource.h"
-#include "platform/Paths.h"
 #include "platform/SysUtils.h"
-#include "window/MainForm.h"
 
-#include <QComboBox>
 #include <QFile>
-#include <QLineEdit>
-#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cerrno>
@@ -81,34 +76,49 @@ private:
     int FFd;
 };
 
-// The open-list entry as the document's format (a save-list number).
+} // namespace
+
 int FormatOfEntry(int entry) {
     if (entry == 1) return 1;
     if (entry >= 2 && entry <= 10) return entry + 2;
-    // No reader drew anything; the document stays a plain ANSI picture, so that the format
-    // is always one a save can write.
     return 1;
 }
 
-} // namespace
+int OpenEntryOfFormat(int format) {
+    return format == 1 ? 1 : format - 2;
+}
 
-void TfrmDavoVavu::LoadScreen(const QString& FileName) {
-    const int entry = OpenDialog.FilterIndex;
-    OpenDialog.FilterIndex = FormatOfEntry(entry);
-    OpenDialog.InitialDir = platform::FolderOf(FileName);
+std::size_t LinePieceOf(TLineReader reader) {
+    return reader == &ReadAnsiLine ? KAnsiPiece : TLineSource::KWholeLines;
+}
 
-    Con->SetBackground(0);
-    Con->SetForeground(7);
-    Con->ClearScreen();
-    Con->FTopLine = 1;
+void FeedLines(TMConsole& con, TLineReader reader, TLineSource& lines, int maxLines) {
+    std::string piece;
+    bool lineEnd = true;
+    int startLine = 0;
+    for (;;) {
+        if (lineEnd) startLine = con.CursorY() + con.FTopLine - 1;
+        if (!lines.Next(piece, lineEnd)) break;
+        if (lineEnd && !piece.empty() && std::uint8_t(piece.back()) == KCtrlZ) piece.pop_back();
+        reader(con, piece, lineEnd);
+        // The line that starts on the document's last line is the last one read.
+        if (lineEnd && startLine >= maxLines) break;
+    }
+}
 
-    TInputFile file(FileName);
+int LoadPicture(TMConsole& con, const QString& path, TLineReader reader, int maxLines) {
+    con.SetBackground(0);
+    con.SetForeground(7);
+    con.ClearScreen();
+    con.FTopLine = 1;
+
+    TInputFile file(path);
     struct stat st {};
-    if (file.Fd() < 0 || ::fstat(file.Fd(), &st) != 0 || S_ISDIR(st.st_mode)) CannotOpen(FileName);
+    if (file.Fd() < 0 || ::fstat(file.Fd(), &st) != 0 || S_ISDIR(st.st_mode)) CannotOpen(path);
     std::int64_t textEnd = std::numeric_limits<std::int64_t>::max();
     if (S_ISREG(st.st_mode)) {
         textEnd = SauceTextEnd(file.Fd(), st.st_size);
-        if (textEnd < 0) CannotOpen(FileName);
+        if (textEnd < 0) CannotOpen(path);
     }
 
     // The view needs the line count before the first line is fed, but never more of it than
@@ -116,45 +126,14 @@ void TfrmDavoVavu::LoadScreen(const QString& FileName) {
     int limit = 0;
     {
         TLineSource counter(file.Fd(), textEnd);
-        limit = std::min(counter.CountLines(FMaxLines), FMaxLines);
-        if (counter.Failed() || ::lseek(file.Fd(), 0, SEEK_SET) != 0) CannotOpen(FileName);
+        limit = std::min(counter.CountLines(maxLines), maxLines);
+        if (counter.Failed() || ::lseek(file.Fd(), 0, SEEK_SET) != 0) CannotOpen(path);
     }
 
-    if (const TLineReader reader = ReaderForEntry(entry)) {
-        TLineSource lines(file.Fd(), textEnd,
-                          reader == &ReadAnsiLine ? KAnsiPiece : TLineSource::KWholeLines);
-        std::string piece;
-        bool lineEnd = true;
-        int startLine = 0;
-        for (;;) {
-            if (lineEnd) startLine = Con->CursorY() + Con->FTopLine - 1;
-            if (!lines.Next(piece, lineEnd)) break;
-            if (lineEnd && !piece.empty() && std::uint8_t(piece.back()) == KCtrlZ) piece.pop_back();
-            reader(*Con, piece, lineEnd);
-            // The line that starts on the document's last line is the last one read.
-            if (lineEnd && startLine >= FMaxLines) break;
-        }
-        if (lines.Failed()) CannotOpen(FileName);
+    if (reader != nullptr) {
+        TLineSource lines(file.Fd(), textEnd, LinePieceOf(reader));
+        FeedLines(con, reader, lines, maxLines);
+        if (lines.Failed()) CannotOpen(path);
     }
-
-    SetScreenInUse(true);
-
-    if (ComboBoxEx1) {
-        const QSignalBlocker quiet(ComboBoxEx1);
-        ComboBoxEx1->setCurrentIndex(Con->FForeColor);
-    }
-    if (ComboBoxEx2) {
-        const QSignalBlocker quiet(ComboBoxEx2);
-        ComboBoxEx2->setCurrentIndex(Con->FBackColor);
-    }
-
-    Con->FTopLine = Con->FDispLines < limit ? limit - Con->FDispLines + 1 : 1;
-    Con->Redraw();
-
-    AddToHistory(FileName, QString::number(entry));
-
-    Con->MoveCursor(1, 1);
-    if (XYEdit)
-        XYEdit->setText(
-            QStringLiteral("%1 / %2").arg(Con->CursorX()).arg(Con->CursorY() + Con->FTopLine - 1));
+    return limit;
 }

@@ -856,6 +856,16 @@ bool TMConsole::focusNextPrevChild(bool) {
 }
 
 bool TMConsole::event(QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride) {
+        // Alt with a letter may be a menu's shortcut, which would take the key before it reaches
+        // KeyDown; the console keeps it, so its code is queued, and the window opens the menu.
+        auto* key = static_cast<QKeyEvent*>(e);
+        if ((key->modifiers() & Qt::AltModifier) && key->key() >= Qt::Key_A &&
+            key->key() <= Qt::Key_Z) {
+            e->accept();
+            return true;
+        }
+    }
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {

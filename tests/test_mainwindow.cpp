@@ -458,6 +458,45 @@ TEST_F(MainWindow, PositionBoxTakesSevenTypedCharactersButShowsLongerPositions) 
     EXPECT_EQ(W().XYEdit->text(), "80 / 100");
 }
 
+// Alt with a letter is also how the keyboard opens a menu: the console still queues the key's
+// code, and the menu whose title has that access letter opens.
+TEST_F(MainWindow, AltLetterQueuesItsCodeAndOpensTheMenuWithThatLetter) {
+    struct Case {
+        Qt::Key key;
+        char code;
+        QMenu* TfrmDavoVavu::*opens; // nullptr: no menu title has the letter
+    };
+    const Case cases[] = {
+        {Qt::Key_F, 33, &TfrmDavoVavu::mnuFile},
+        {Qt::Key_M, 50, nullptr}, // "Modes" has no access letter
+        {Qt::Key_X, 45, nullptr}, // "E&xit" is the letter of an item, not of a title
+    };
+    auto expectOpen = [&](const Case& c) {
+        for (QMenu* menu : {W().mnuFile, W().Image1, W().Modes1, W().PenTypes1, W().About1})
+            EXPECT_EQ(menu->isVisible(), c.opens && menu == W().*c.opens)
+                << menu->title().toStdString();
+    };
+    std::vector<Step> steps;
+    for (const Case& c : cases) {
+        const std::string name = QKeySequence(c.key).toString().toStdString();
+        steps.push_back([&, c, name] {
+            SCOPED_TRACE(name);
+            ASSERT_EQ(W().focusWidget(), W().Con);
+            QTest::keyClick(W().Con, c.key, Qt::AltModifier);
+            EXPECT_EQ(Con().FKeyBuffer, std::string({'\0', c.code}));
+            expectOpen(c);
+        });
+        // The keyboard loop has read the code and waits again: the menu stays open for the user.
+        steps.push_back([&, c, name] {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(Con().FKeyBuffer.empty());
+            expectOpen(c);
+            if (c.opens) (W().*c.opens)->close();
+        });
+    }
+    ASSERT_TRUE(RunLoop(steps));
+}
+
 class Closing : public MainWindow {
 protected:
     // An unsaved picture on the screen, then the window closed by close.

@@ -110,8 +110,9 @@ public:
 
     // Start-up and window state (window/MainForm.cpp).
     void FormCreate();
-    // Connects every menu item to its handler from the menu table (window/MenuCommands.cpp).
-    // Runs once, after every item has been made.
+    // Connects every menu item to its handler from the menu table (window/MenuCommands.cpp)
+    // and lets Alt with a title's access letter open that menu from the console. Runs once,
+    // after every item has been made.
     void ConnectMenus();
     void SetScreenInUse(bool value);
     void New1Click();

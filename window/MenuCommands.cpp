@@ -2,6 +2,8 @@
 #include "window/MainForm.h"
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -47,6 +49,31 @@ void KeepMarksWithTheHandlers(QMenu* menu) {
     }
 }
 
+// The console keeps Alt with a letter for itself, so that its code is queued; this watcher on
+// the console then opens the menu whose title has that access letter, as the shortcut would.
+class TMenuLetters : public QObject {
+public:
+    TMenuLetters(QMenuBar* bar, QObject* parent) : QObject(parent), FBar(bar) {}
+
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !FBar->isEnabled()) return false;
+        const auto* key = static_cast<const QKeyEvent*>(e);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+        const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(key->key())));
+        for (QAction* title : FBar->actions()) {
+            if (title->isVisible() && title->isEnabled() &&
+                QKeySequence::mnemonic(title->text()) == pressed) {
+                FBar->setActiveAction(title);
+                break;
+            }
+        }
+        return false; // the console queues the key as well
+    }
+
+private:
+    QMenuBar* FBar;
+};
+
 } // namespace
 
 void TfrmDavoVavu::ConnectMenus() {
@@ -60,4 +87,6 @@ void TfrmDavoVavu::ConnectMenus() {
         connect(this->*command.Item, &QAction::triggered, this,
                 [this, handler] { (this->*handler)(); });
     }
+
+    Con->installEventFilter(new TMenuLetters(menuBar(), this));
 }

@@ -90,6 +90,15 @@ private:
 
 } // namespace
 
+void ReadAnsiLine(TMConsole& Con, const std::string& Line, bool NewLine) {
+    // The interpreter is the reader: it keeps its state between writes, so a line may come in
+    // pieces.
+    if (NewLine)
+        Con.WriteLine(Line);
+    else
+        Con.WriteText(Line);
+}
+
 std::unique_ptr<TTextCodes> MakeAnsiCodes() {
     return std::make_unique<TAnsiCodes>();
 }

@@ -4,6 +4,7 @@
 // console, the paths and the document's line count, and shows the outcome in its own boxes.
 
 #include "console/MConsole.h"
+#include "formats/FormatTable.h"
 #include "formats/Formats.h"
 
 #include <QString>
@@ -29,15 +30,14 @@ void FeedLines(TMConsole& con, TLineReader reader, TLineSource& lines, int maxLi
 // through, leaving what was read so far on the console.
 int LoadPicture(TMConsole& con, const QString& path, TLineReader reader, int maxLines);
 
-// Writes the console in the save-list format `format` (1..12): a text format to `textPath`
-// through its writer, BMP or JPEG of the screen to `picturePath`; any other number writes
-// nothing. The caret is off and the screen repainted from the cells while it runs. True when
-// a text writer completed its file. A picture that cannot be written throws (PictureExport.h).
-bool SavePicture(TMConsole& con, int format, const QString& textPath, const QString& picturePath,
-                 int maxLines);
+// Writes the console in the document format `format`: a text format to `textPath` through
+// its writer, BMP or JPEG of the screen to `picturePath`; a number outside the save list
+// writes nothing. The caret is off and the screen repainted from the cells while it runs. True
+// when a text writer completed its file. A picture that cannot be written throws
+// (PictureExport.h).
+bool SavePicture(TMConsole& con, TSaveFormat format, const QString& textPath,
+                 const QString& picturePath, int maxLines);
 
-// The open-list entry (1..10) as the document's format, a save-list number; an entry without a
-// reader stays a plain ANSI picture, so that the format is always one a save can write.
-int FormatOfEntry(int entry);
-// The open-list entry a text format (a save-list number) is read back with.
-int OpenEntryOfFormat(int format);
+// Writes the whole console in the text format `format` to `path` (TextWriter.h); false, and
+// nothing written, for a picture format.
+bool SaveText(const TMConsole& con, TSaveFormat format, const QString& path, int maxLines);

@@ -24,9 +24,6 @@ void ReadAdeptLine(TMConsole& Con, const std::string& Line, bool NewLine);
 void ReadSynchronetLine(TMConsole& Con, const std::string& Line, bool NewLine);
 void ReadNexusLine(TMConsole& Con, const std::string& Line, bool NewLine);
 
-// The reader of an open-list entry (1 ANSI .. 10 Ascii), or nullptr for any other number.
-TLineReader ReaderForEntry(int entry);
-
 // The codes of each writer, for RunTextWriter.
 std::unique_ptr<TTextCodes> MakeAnsiCodes();
 std::unique_ptr<TTextCodes> MakeAsciiCodes();

@@ -15,40 +15,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-void ReadAnsiLine(TMConsole& Con, const std::string& Line, bool NewLine) {
-    if (NewLine)
-        Con.WriteLine(Line);
-    else
-        Con.WriteText(Line);
-}
-
-TLineReader ReaderForEntry(int entry) {
-    switch (entry) {
-    case 1:
-        return ReadAnsiLine;
-    case 2:
-        return ReadSansiLine;
-    case 3:
-        return ReadWildcatLine;
-    case 4:
-        return ReadPipeLine;
-    case 5:
-        return ReadTelegardLine;
-    case 6:
-        return ReadPCBoardLine;
-    case 7:
-        return ReadAdeptLine;
-    case 8:
-        return ReadSynchronetLine;
-    case 9:
-        return ReadNexusLine;
-    case 10:
-        return ReadAnsiLine;
-    default:
-        return nullptr;
-    }
-}
-
 namespace {
 
 // The interpreter keeps its own state from one write to the next, so the ANSI reader can take
@@ -77,16 +43,6 @@ private:
 };
 
 } // namespace
-
-int FormatOfEntry(int entry) {
-    if (entry == 1) return 1;
-    if (entry >= 2 && entry <= 10) return entry + 2;
-    return 1;
-}
-
-int OpenEntryOfFormat(int format) {
-    return format == 1 ? 1 : format - 2;
-}
 
 std::size_t LinePieceOf(TLineReader reader) {
     return reader == &ReadAnsiLine ? KAnsiPiece : TLineSource::KWholeLines;

@@ -20,43 +20,26 @@ private:
 
 } // namespace
 
-bool SavePicture(TMConsole& con, int format, const QString& textPath, const QString& picturePath,
-                 int maxLines) {
+bool SaveText(const TMConsole& con, TSaveFormat format, const QString& path, int maxLines) {
+    const TFormat* f = FormatOf(format);
+    if (f == nullptr || !f->IsText()) return false;
+    return RunTextWriter(con, maxLines, path, *f->MakeCodes());
+}
+
+bool SavePicture(TMConsole& con, TSaveFormat format, const QString& textPath,
+                 const QString& picturePath, int maxLines) {
     const TCaretHidden hidden(con);
     con.Redraw();
-    auto text = [&](std::unique_ptr<TTextCodes> codes) {
-        return RunTextWriter(con, maxLines, textPath, *codes);
-    };
     switch (format) {
-    case 1:
-        return text(MakeAnsiCodes());
-    case 2:
+    case TSaveFormat::Bmp:
         SaveBmp(ScreenPicture(con), picturePath);
         return false;
-    case 3: {
+    case TSaveFormat::Jpeg: {
         const QImage picture = ScreenPicture(con);
         SaveJpeg(picture, picturePath, AskJpegQuality());
         return false;
     }
-    case 4:
-        return text(MakeSansiCodes());
-    case 5:
-        return text(MakeWildcatCodes());
-    case 6:
-        return text(MakePipeCodes());
-    case 7:
-        return text(MakeTelegardCodes());
-    case 8:
-        return text(MakePCBoardCodes());
-    case 9:
-        return text(MakeAdeptCodes());
-    case 10:
-        return text(MakeSynchronetCodes());
-    case 11:
-        return text(MakeNexusCodes());
-    case 12:
-        return text(MakeAsciiCodes());
     default:
-        return false;
+        return SaveText(con, format, textPath, maxLines);
     }
 }

@@ -12,6 +12,7 @@
 // Every character must come back where it was, in ANSI in its colours; a blank keeps at least
 // its background, since ANSI codes no foreground for a blank.
 #include "console/MConsole.h"
+#include "formats/FormatTable.h"
 #include "formats/Formats.h"
 #include "formats/TextWriter.h"
 #include "fuzz/support/FuzzEnv.h"
@@ -27,13 +28,13 @@
 
 namespace {
 
-struct TFormat {
+struct TWrittenFormat {
     std::unique_ptr<TTextCodes> (*Codes)();
     int Entry; // the open-list entry that reads it back
     const char* Name;
 };
 
-const TFormat KFormats[10] = {
+const TWrittenFormat KFormats[10] = {
     {MakeAnsiCodes, 1, "picture.ans"},    {MakeSansiCodes, 2, "picture.san"},
     {MakeWildcatCodes, 3, "picture.wc"},  {MakePipeCodes, 4, "picture.pip"},
     {MakeTelegardCodes, 5, "picture.tg"}, {MakePCBoardCodes, 6, "picture.pcb"},
@@ -92,13 +93,13 @@ void CheckRoundTrip(const std::vector<TScreenLine>& saved, const std::vector<int
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    const TFormat& format = KFormats[data[0] % 10];
+    const TWrittenFormat& format = KFormats[data[0] % 10];
     const TCheck check = data[0] >= 10 && data[0] < 20   ? TCheck::Ansi
                          : data[0] >= 20 && data[0] < 30 ? TCheck::Ascii
                                                          : TCheck::None;
-    const TFormat& written = check == TCheck::Ansi    ? KFormats[0]
-                             : check == TCheck::Ascii ? KFormats[9]
-                                                      : format;
+    const TWrittenFormat& written = check == TCheck::Ansi    ? KFormats[0]
+                                    : check == TCheck::Ascii ? KFormats[9]
+                                                             : format;
     const fuzz::TGeometry geometry = fuzz::GeometryOf(data[1]);
     TMConsole& con = fuzz::FreshConsole(geometry);
     static const TSafeCharacters safe;
@@ -146,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string bytes = ReadWhole(path);
     TMConsole& back = fuzz::FreshConsole(geometry);
-    fuzz::FeedAsLoad(back, ReaderForEntry(written.Entry), bytes, geometry.Lines);
+    fuzz::FeedAsLoad(back, ReaderForEntry(TOpenEntry(written.Entry)), bytes, geometry.Lines);
     if (check != TCheck::None) CheckRoundTrip(saved, lengths, back, check);
     return 0;
 }

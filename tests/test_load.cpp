@@ -1,5 +1,6 @@
 // Loading files into the real main window: line cutting, the stop at the document's end, the
 // view and position after a load, SAUCE records, and a file that cannot be read.
+#include "formats/FormatTable.h"
 #include "formats/Formats.h"
 #include "formats/LineSource.h"
 #include "platform/SysUtils.h"
@@ -14,6 +15,8 @@
 
 #include <cstring>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -115,8 +118,54 @@ TEST(ReaderTable, MapsOpenListEntriesToReaders) {
         ReadTelegardLine, ReadPCBoardLine, ReadAdeptLine, ReadSynchronetLine, ReadNexusLine,
         ReadAnsiLine,     nullptr,         nullptr};
     for (int entry = 0; entry <= 12; ++entry)
-        EXPECT_EQ(ReaderForEntry(entry), expected[entry]) << "entry " << entry;
-    EXPECT_EQ(ReaderForEntry(-1), nullptr);
+        EXPECT_EQ(ReaderForEntry(TOpenEntry(entry)), expected[entry]) << "entry " << entry;
+    EXPECT_EQ(ReaderForEntry(TOpenEntry(-1)), nullptr);
+}
+
+// The two numberings are types of their own: one cannot stand for the other.
+static_assert(!std::is_convertible_v<TOpenEntry, TSaveFormat>);
+static_assert(!std::is_convertible_v<TSaveFormat, TOpenEntry>);
+static_assert(!std::is_invocable_v<decltype(&ReaderForEntry), TSaveFormat>);
+static_assert(!std::is_invocable_v<decltype(&FormatOfEntry), TSaveFormat>);
+static_assert(!std::is_invocable_v<decltype(&OpenEntryOfFormat), TOpenEntry>);
+
+TEST(FormatTable, GivesBothListsTheirEntriesAndNumbersInOrder) {
+    const std::vector<std::pair<QString, QString>> open = {
+        {"ANSI Files (*.ans)", "*.ANS"}, {"Sansi Files (*.san)", "*.san"},
+        {"WildCat (*.bbs)", "*.bbs"},    {"Pipe (*.bbs)", "*.bbs"},
+        {"Telegard (*.bbs)", "*.bbs"},   {"PCBoard (*.bbs)", "*.bbs"},
+        {"Adept (*.bbs)", "*.bbs"},      {"Synchronet (*.asc)", "*.asc"},
+        {"Nexus (*.bbs)", "*.bbs"},      {"Ascii (*.asc)", "*.asc"}};
+    const std::vector<std::pair<QString, QString>> save = {
+        {"ANSI Files (*.ans)", "*.ans"}, {"BMP Files (*.bmp)", "*.BMP"},
+        {"JPEG Files (*.jpg)", "*.JPG"}, {"Sansi Files (*.san)", "*.san"},
+        {"Wildcat (*.bbs)", "*.bbs"},    {"Pipe (*.bbs)", "*.bbs"},
+        {"Telegard (*.bbs)", "*.bbs"},   {"PCBoard (*.bbs)", "*.bbs"},
+        {"Adept (*.bbs)", "*.bbs"},      {"Synchronet (*.asc)", "*.asc"},
+        {"Nexus (*.bbs)", "*.bbs"},      {"Ascii (*.asc)", "*.asc"}};
+    const char* const extensions[] = {"ans", "bmp", "jpg", "san", "bbs", "bbs",
+                                      "bbs", "bbs", "bbs", "asc", "bbs", "asc"};
+    auto texts = [](const QList<platform::TFileFilter>& filters) {
+        std::vector<std::pair<QString, QString>> t;
+        for (const auto& f : filters) t.emplace_back(f.Description, f.Patterns.join(u' '));
+        return t;
+    };
+    EXPECT_EQ(texts(OpenFilters()), open);
+    EXPECT_EQ(texts(SaveFilters()), save);
+    for (int n = 1; n <= 12; ++n)
+        EXPECT_EQ(DefaultExtension(TSaveFormat(n)), QString::fromLatin1(extensions[n - 1])) << n;
+    EXPECT_TRUE(DefaultExtension(TSaveFormat(0)).isEmpty());
+    EXPECT_TRUE(DefaultExtension(TSaveFormat(13)).isEmpty());
+
+    // Open entry n is save-list format n + 2, except ANSI; and a text format reads back with
+    // the entry it came from. Numbers outside the open list stay ANSI documents.
+    for (int entry = 1; entry <= 10; ++entry) {
+        const TSaveFormat format = FormatOfEntry(TOpenEntry(entry));
+        EXPECT_EQ(int(format), entry == 1 ? 1 : entry + 2) << entry;
+        EXPECT_EQ(OpenEntryOfFormat(format), TOpenEntry(entry)) << entry;
+    }
+    for (const int outside : {-1, 0, 11, 12})
+        EXPECT_EQ(FormatOfEntry(TOpenEntry(outside)), TSaveFormat::Ansi) << outside;
 }
 
 class LoadTest : public EditorFixture {

@@ -3,41 +3,11 @@
 // InitialDir the folder both dialogs start in.
 #include "window/MainForm.h"
 
+#include "formats/FormatTable.h"
 #include "platform/Paths.h"
 #include "window/RunCommand.h"
 
 namespace {
-
-using platform::TFileFilter;
-
-// The open list: the readers, numbered as LoadScreen and the recent-files list count them.
-const QList<TFileFilter>& OpenFilters() {
-    static const QList<TFileFilter> list = {
-        {"ANSI Files (*.ans)", {"*.ANS"}}, {"Sansi Files (*.san)", {"*.san"}},
-        {"WildCat (*.bbs)", {"*.bbs"}},    {"Pipe (*.bbs)", {"*.bbs"}},
-        {"Telegard (*.bbs)", {"*.bbs"}},   {"PCBoard (*.bbs)", {"*.bbs"}},
-        {"Adept (*.bbs)", {"*.bbs"}},      {"Synchronet (*.asc)", {"*.asc"}},
-        {"Nexus (*.bbs)", {"*.bbs"}},      {"Ascii (*.asc)", {"*.asc"}},
-    };
-    return list;
-}
-
-// The save list: the document formats, numbered as SaveScreen dispatches on them.
-const QList<TFileFilter>& SaveFilters() {
-    static const QList<TFileFilter> list = {
-        {"ANSI Files (*.ans)", {"*.ans"}}, {"BMP Files (*.bmp)", {"*.BMP"}},
-        {"JPEG Files (*.jpg)", {"*.JPG"}}, {"Sansi Files (*.san)", {"*.san"}},
-        {"Wildcat (*.bbs)", {"*.bbs"}},    {"Pipe (*.bbs)", {"*.bbs"}},
-        {"Telegard (*.bbs)", {"*.bbs"}},   {"PCBoard (*.bbs)", {"*.bbs"}},
-        {"Adept (*.bbs)", {"*.bbs"}},      {"Synchronet (*.asc)", {"*.asc"}},
-        {"Nexus (*.bbs)", {"*.bbs"}},      {"Ascii (*.asc)", {"*.asc"}},
-    };
-    return list;
-}
-
-// Per save-list entry 1..12: the extension the save dialog completes typed names with.
-const char* const KDefaultExt[13] = {"",    "ans", "bmp", "jpg", "san", "bbs", "bbs",
-                                     "bbs", "bbs", "bbs", "asc", "bbs", "asc"};
 
 QString CaptionFor(const QString& path) {
     return QStringLiteral("Korvane - ") + path;
@@ -56,7 +26,7 @@ void TfrmDavoVavu::mnuFileOpenClick() {
     // unless a file is actually chosen.
     const int format = OpenDialog.FilterIndex;
     const QString path = OpenDialog.FileName;
-    OpenDialog.FilterIndex = 1;
+    OpenDialog.FilterIndex = int(TOpenEntry::Ansi);
     if (!OpenDialog.Execute()) {
         OpenDialog.FilterIndex = format;
         OpenDialog.FileName = path;
@@ -75,8 +45,8 @@ void TfrmDavoVavu::mnuFileSaveClick() {
     SaveDialog.OnFolderChange = nullptr;
     // Always proposes "unnamed" in ANSI, whatever the document is.
     SaveDialog.FileName = QStringLiteral("unnamed");
-    SaveDialog.FilterIndex = 1;
-    SaveDialog.DefaultExt = QStringLiteral("ans");
+    SaveDialog.FilterIndex = int(TSaveFormat::Ansi);
+    SaveDialog.DefaultExt = DefaultExtension(TSaveFormat::Ansi);
     SaveDialog.InitialDir = OpenDialog.InitialDir;
     const bool confirmed = SaveDialog.Execute();
 
@@ -85,8 +55,8 @@ void TfrmDavoVavu::mnuFileSaveClick() {
         const int type = SaveDialog.FilterIndex;
         // A name that already ends in a dot and three characters keeps its extension.
         const bool hasExtension = name.size() >= 4 && name.at(name.size() - 4) == u'.';
-        if (!hasExtension && type >= 1 && type <= 12)
-            name += u'.' + QString::fromLatin1(KDefaultExt[type]);
+        const QString extension = DefaultExtension(TSaveFormat(type));
+        if (!hasExtension && !extension.isEmpty()) name += u'.' + extension;
         SaveDialog.FileName = name;
         OpenDialog.FileName = name;
         OpenDialog.FilterIndex = type;
@@ -105,7 +75,8 @@ void TfrmDavoVavu::mnuSaveClick() {
 
 void TfrmDavoVavu::SaveDialogTypeChange() {
     const int type = SaveDialog.FilterIndex;
-    if (type >= 1 && type <= 12) SaveDialog.DefaultExt = QString::fromLatin1(KDefaultExt[type]);
+    const QString extension = DefaultExtension(TSaveFormat(type));
+    if (!extension.isEmpty()) SaveDialog.DefaultExt = extension;
 }
 
 void TfrmDavoVavu::OpenDialogFolderChange(const QString& folder) {

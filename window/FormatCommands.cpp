@@ -13,10 +13,10 @@
 
 void TfrmDavoVavu::LoadScreen(const QString& FileName) {
     const int entry = OpenDialog.FilterIndex;
-    OpenDialog.FilterIndex = FormatOfEntry(entry);
+    OpenDialog.FilterIndex = int(FormatOfEntry(TOpenEntry(entry)));
     OpenDialog.InitialDir = platform::FolderOf(FileName);
 
-    const int limit = LoadPicture(*Con, FileName, ReaderForEntry(entry), FMaxLines);
+    const int limit = LoadPicture(*Con, FileName, ReaderForEntry(TOpenEntry(entry)), FMaxLines);
 
     SetScreenInUse(true);
 
@@ -41,9 +41,9 @@ void TfrmDavoVavu::LoadScreen(const QString& FileName) {
 }
 
 void TfrmDavoVavu::SaveScreen() {
-    const int format = OpenDialog.FilterIndex;
+    const TSaveFormat format = TSaveFormat(OpenDialog.FilterIndex);
     if (SavePicture(*Con, format, SaveDialog.FileName, OpenDialog.FileName, FMaxLines))
-        AddToHistory(OpenDialog.FileName, QString::number(OpenEntryOfFormat(format)));
+        AddToHistory(OpenDialog.FileName, QString::number(int(OpenEntryOfFormat(format))));
 }
 
 int TfrmDavoVavu::LineLength(int line) const {
@@ -55,32 +55,32 @@ int TfrmDavoVavu::LastUsedLine() const {
 }
 
 bool TfrmDavoVavu::SaveAsAnsi() {
-    return RunTextWriter(*Con, FMaxLines, SaveDialog.FileName, *MakeAnsiCodes());
+    return SaveText(*Con, TSaveFormat::Ansi, SaveDialog.FileName, FMaxLines);
 }
 bool TfrmDavoVavu::SaveAsAscii() {
-    return RunTextWriter(*Con, FMaxLines, SaveDialog.FileName, *MakeAsciiCodes());
+    return SaveText(*Con, TSaveFormat::Ascii, SaveDialog.FileName, FMaxLines);
 }
 bool TfrmDavoVavu::SaveAsSansi() {
-    return RunTextWriter(*Con, FMaxLines, SaveDialog.FileName, *MakeSansiCodes());
+    return SaveText(*Con, TSaveFormat::Sansi, SaveDialog.FileName, FMaxLines);
 }
 bool TfrmDavoVavu::SaveAsWildcat() {
-    return RunTextWriter(*Con, FMaxLines, SaveDialog.FileName, *MakeWildcatCodes());
+    return SaveText(*Con, TSaveFormat::Wildcat, SaveDialog.FileName, FMaxLines);
 }
 bool TfrmDavoVavu::SaveAsPipe() {
-    return RunTextWriter(*Con, FMaxLines, SaveDialog.FileName, *MakePipeCodes());
+    return SaveText(*Con, TSaveFormat::Pipe, SaveDialog.FileName, FMaxLines);
 }
 bool TfrmDavoVavu::SaveAsTelegard() {
-    return RunTextWriter(*Con, FMaxLines, SaveDialog.FileName, *MakeTelegardCodes());
+    return SaveText(*Con, TSaveFormat::Telegard, SaveDialog.FileName, FMaxLines);
 }
 bool TfrmDavoVavu::SaveAsPCBoard() {
-    return RunTextWriter(*Con, FMaxLines, SaveDialog.FileName, *MakePCBoardCodes());
+    return SaveText(*Con, TSaveFormat::PCBoard, SaveDialog.FileName, FMaxLines);
 }
 bool TfrmDavoVavu::SaveAsAdept() {
-    return RunTextWriter(*Con, FMaxLines, SaveDialog.FileName, *MakeAdeptCodes());
+    return SaveText(*Con, TSaveFormat::Adept, SaveDialog.FileName, FMaxLines);
 }
 bool TfrmDavoVavu::SaveAsSynchronet() {
-    return RunTextWriter(*Con, FMaxLines, SaveDialog.FileName, *MakeSynchronetCodes());
+    return SaveText(*Con, TSaveFormat::Synchronet, SaveDialog.FileName, FMaxLines);
 }
 bool TfrmDavoVavu::SaveAsNexus() {
-    return RunTextWriter(*Con, FMaxLines, SaveDialog.FileName, *MakeNexusCodes());
+    return SaveText(*Con, TSaveFormat::Nexus, SaveDialog.FileName, FMaxLines);
 }

@@ -224,6 +224,7 @@ TfrmDavoVavu::TfrmDavoVavu(QWidget* parent)
     ColorInvert1 = MakeItem(transform1, "Flip &Vertical");
     InvertColors1 = MakeItem(transform1, "Invert &Foreground");
     InvertBackground1 = MakeItem(transform1, "Invert &Background");
+    DrawTransformPictures();
     Clear1 = MakeItem(Image1, "Clear");
     N2 = Image1->addSeparator();
     N25lines1 = MakeItem(Image1, "25 Lines", true);

@@ -137,6 +137,14 @@ public:
     void MoveBlockDown();
     void PlaceBlock();
 
+    // Whole-picture transforms of Image > Transform (tools/Transforms.cpp).
+    void FlipHorizontal();
+    void FlipVertical();
+    void InvertColors1Click();
+    void InvertBackgroundClick();
+    // Puts the pictures beside the two flips.
+    void DrawTransformPictures();
+
     // Loading and saving (window/FormatCommands.cpp, over formats/Document.h). An error that ends
     // the command (a file that cannot be read, a picture file that cannot be created, a reader's
     // conversion error) is thrown as a platform::Exception; the command handler catches it and

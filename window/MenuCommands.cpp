@@ -31,6 +31,10 @@ const TMenuCommand KMenuCommands[] = {
     {&W::file51, &W::file51Click},
     {&W::mnuFileExit, &W::mnuFileExitClick},
     // Image
+    {&W::Flip1, &W::FlipHorizontal},
+    {&W::ColorInvert1, &W::FlipVertical},
+    {&W::InvertColors1, &W::InvertColors1Click},
+    {&W::InvertBackground1, &W::InvertBackgroundClick},
     {&W::Clear1, &W::Clear1Click},
     // Modes
     // Pen Types

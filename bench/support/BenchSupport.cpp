@@ -3,7 +3,11 @@
 #include "platform/Application.h"
 #include "window/MainForm.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <utility>
+
+#include <unistd.h>
 
 namespace benchsupport {
 
@@ -69,6 +73,38 @@ void TBenchSession::Run(benchmark::BenchmarkReporter* reporter) {
     else
         benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+}
+
+// Colours only on a terminal, so that the output can be kept in a file.
+TSummaryReporter::TSummaryReporter(std::function<void(const TTimes&)> summary)
+    : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular),
+      FSummary(std::move(summary)) {}
+
+void TSummaryReporter::ReportRuns(const std::vector<Run>& runs) {
+    for (const Run& run : runs) {
+        if (run.error_occurred) continue;
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        const std::string name = run.run_name.str();
+        if (!median && (run.run_type != Run::RT_Iteration || FMedian.count(name))) continue;
+        if (median) FMedian.insert(name);
+        FNanoseconds[name] =
+            run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+    ConsoleReporter::ReportRuns(runs);
+}
+
+void TSummaryReporter::Finalize() {
+    ConsoleReporter::Finalize();
+    if (FSummary) FSummary(FNanoseconds);
+    std::fflush(stdout);
+}
+
+void TSummaryReporter::Ratio(const TTimes& times, const char* what, const std::string& ours,
+                             const std::string& base) {
+    const auto a = times.find(ours);
+    const auto b = times.find(base);
+    if (a == times.end() || b == times.end()) return;
+    std::printf("  %-48s %8.3f\n", what, a->second / b->second);
 }
 
 } // namespace benchsupport

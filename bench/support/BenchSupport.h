@@ -7,7 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -56,6 +59,25 @@ private:
     };
     TEnvironment FEnvironment;
     QApplication FApp;
+};
+
+// The usual table, then a summary that reads the real time of each benchmark by name (in
+// nanoseconds; with repetitions the median stands for a benchmark).
+class TSummaryReporter : public benchmark::ConsoleReporter {
+public:
+    using TTimes = std::map<std::string, double>;
+    explicit TSummaryReporter(std::function<void(const TTimes&)> summary);
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void Finalize() override;
+
+    // Prints "what  ours / base" when both were measured.
+    static void Ratio(const TTimes& times, const char* what, const std::string& ours,
+                      const std::string& base);
+
+private:
+    std::function<void(const TTimes&)> FSummary;
+    TTimes FNanoseconds;
+    std::set<std::string> FMedian;
 };
 
 } // namespace benchsupport

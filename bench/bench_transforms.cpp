@@ -1,0 +1,88 @@
+// Speed of the four whole-picture transforms on a full 1000-line document in the real main
+// window, against what one copy of the whole buffer and one redraw of the 80 by 25 view cost in
+// the same run. Each transform should stay within twice that sum.
+#include "support/BenchSupport.h"
+#include "window/MainForm.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct TSetup {
+    std::unique_ptr<TfrmDavoVavu> Window = benchsupport::MakeWindow(1000);
+    // Where the buffer copy goes; as large as the buffer.
+    std::unique_ptr<TScreenLine[]> Copy = std::make_unique<TScreenLine[]>(KMaxLines + 1);
+
+    TSetup() {
+        // Every cell of every line a different glyph and attribute, a few empty.
+        benchsupport::TLcg rng(777);
+        TMConsole& con = *Window->Con;
+        for (int l = 1; l <= KMaxLines; ++l) {
+            for (int c = 1; c <= KMaxColumns; ++c)
+                con.FBuffer[l].Cells[c] = {std::uint8_t(rng.Next(256)), std::uint8_t(rng.Next(256)),
+                                           0};
+            con.FBuffer[l].Used = 1;
+        }
+    }
+};
+
+TSetup& Setup() {
+    static TSetup setup;
+    return setup;
+}
+
+template <void (TfrmDavoVavu::*Command)()> void BM_Transform(benchmark::State& state) {
+    TfrmDavoVavu& w = *Setup().Window;
+    for (auto _ : state) {
+        (w.*Command)();
+        benchmark::DoNotOptimize(w.Con->FBuffer);
+    }
+}
+BENCHMARK(BM_Transform<&TfrmDavoVavu::FlipHorizontal>)->Name("BM_FlipHorizontal");
+BENCHMARK(BM_Transform<&TfrmDavoVavu::FlipVertical>)->Name("BM_FlipVertical");
+BENCHMARK(BM_Transform<&TfrmDavoVavu::InvertColors1Click>)->Name("BM_InvertForeground");
+BENCHMARK(BM_Transform<&TfrmDavoVavu::InvertBackgroundClick>)->Name("BM_InvertBackground");
+
+void BM_BufferCopy(benchmark::State& state) {
+    TSetup& s = Setup();
+    for (auto _ : state) {
+        std::memcpy(s.Copy.get(), s.Window->Con->FBuffer, sizeof(TScreenLine) * (KMaxLines + 1));
+        benchmark::DoNotOptimize(s.Copy.get());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BufferCopy);
+
+void BM_Redraw(benchmark::State& state) {
+    TMConsole& con = *Setup().Window->Con;
+    for (auto _ : state) {
+        con.Redraw();
+        benchmark::DoNotOptimize(con.Surface().constBits());
+    }
+}
+BENCHMARK(BM_Redraw);
+
+void Summary(const benchsupport::TSummaryReporter::TTimes& t) {
+    if (!t.count("BM_BufferCopy") || !t.count("BM_Redraw")) return;
+    const double base = t.at("BM_BufferCopy") + t.at("BM_Redraw");
+    std::printf("\nEach transform / (buffer copy + Redraw 80x25 = %.1f us), target at most 2:\n",
+                base / 1000);
+    for (const char* name :
+         {"BM_FlipHorizontal", "BM_FlipVertical", "BM_InvertForeground", "BM_InvertBackground"})
+        if (t.count(name)) std::printf("  %-24s %8.3f\n", name, t.at(name) / base);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchsupport::TBenchSession session(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchsupport::TSummaryReporter reporter(Summary);
+    session.Run(&reporter);
+    return 0;
+}

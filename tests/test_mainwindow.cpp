@@ -296,9 +296,9 @@ TEST_F(MainWindow, MenuTreeWithCaptionsAndStartStates) {
 // so an item without behaviour keeps its start-up mark however often it is chosen.
 TEST_F(MainWindow, ChoosingAnItemWithoutBehaviourKeepsEveryCheckMark) {
     TfrmDavoVavu& w = W();
-    const std::vector<QAction*> withoutBehaviour = {
-        w.PenMode1, w.BlockMode1, w.ColorGrab1, w.Pen11, w.Pen21,  w.Pen31,       w.Pen41,
-        w.Pen51,    w.Pen61,      w.Pen12,      w.Pen22, w.Other1, w.Antialiased1};
+    const std::vector<QAction*> withoutBehaviour = {w.MenuMode1,  w.BigScreenMode1, w.N25lines1,
+                                                    w.N50Lines1,  w.N100Lines1,     w.N255Lines1,
+                                                    w.N500Lines1, w.N1000Lines1};
     std::vector<QAction*> checkable;
     for (QMenu* menu : {w.mnuFile, w.Image1, w.transform1, w.Modes1, w.PenTypes1, w.About1})
         for (QAction* item : menu->actions())

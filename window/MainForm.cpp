@@ -123,6 +123,16 @@ TfrmDavoVavu::TfrmDavoVavu(QWidget* parent)
     Con->SetRows(25);
     Con->SetTextAttr(7);
     Con->OnLoaded = [this](TMConsole* sender) { ConLoaded(sender); };
+    Con->OnMouseDown = [this](TMConsole* sender, Qt::MouseButton button,
+                              Qt::KeyboardModifiers shift, int x,
+                              int y) { ConMouseDown(sender, button, shift, x, y); };
+    Con->OnMouseMove = [this](TMConsole* sender, Qt::KeyboardModifiers shift, int x, int y) {
+        ConMouseMove(sender, shift, x, y);
+    };
+    Con->OnMouseUp = [this](TMConsole* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                            int x, int y) { ConMouseUp(sender, button, shift, x, y); };
+    // Moves over the console count without a button too: a floating block follows them.
+    Con->setMouseTracking(true);
     Con->Loaded();
 
     CGLabel = MakeLabel(central, "Color Grab Mode", 8, 315);
@@ -195,6 +205,11 @@ TfrmDavoVavu::TfrmDavoVavu(QWidget* parent)
     }
 
     rightclickmenu = new QMenu(this);
+    Move1 = MakeItem(rightclickmenu, "Move");
+    Copy1 = MakeItem(rightclickmenu, "Copy");
+    Erase1 = MakeItem(rightclickmenu, "Erase");
+    FillwithForeground1 = MakeItem(rightclickmenu, "Replace Foreground");
+    FillwithBackground1 = MakeItem(rightclickmenu, "Replace Background");
 
     // Only the user's choice runs a box's handler; entries set from code raise nothing.
     connect(ComboBoxEx1, &QComboBox::activated, this, [this] { FGColorChange(); });
@@ -257,6 +272,7 @@ TfrmDavoVavu::TfrmDavoVavu(QWidget* parent)
     N5 = PenTypes1->addSeparator();
     Antialiased1 = MakeItem(PenTypes1, "Anti-aliased", true);
     Pen11->setChecked(true);
+    DrawPenPictures();
 
     About1 = bar->addMenu("Info");
     About2 = MakeItem(About1, "About");

@@ -48,7 +48,14 @@ public:
     QComboBox* ComboBoxEx1 = nullptr;
     QLabel* Label2 = nullptr;
     QComboBox* ComboBoxEx2 = nullptr;
+    // The block menu, opened by a right press on a selection: "Move", "Copy", "Erase",
+    // "Replace Foreground", "Replace Background".
     QMenu* rightclickmenu = nullptr;
+    QAction* Move1 = nullptr;
+    QAction* Copy1 = nullptr;
+    QAction* Erase1 = nullptr;
+    QAction* FillwithForeground1 = nullptr;
+    QAction* FillwithBackground1 = nullptr;
 
     // Dialogs. OpenDialog also holds the current document: FileName, FilterIndex (a save-list
     // number 1..12) and InitialDir (the remembered folder).
@@ -127,8 +134,33 @@ public:
     // The keyboard loop (tools/KeyLoop.cpp).
     void ConLoaded(TMConsole* sender);
 
-    // Block routines the keyboard loop calls (tools/, with the block issue).
+    // Mouse painting, pens and modes (tools/Mouse.cpp). The console's mouse events give pixel
+    // positions from its own top-left corner, also beyond its edges while a button is held.
+    void ConMouseDown(TMConsole* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                      int y);
+    void ConMouseMove(TMConsole* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void ConMouseUp(TMConsole* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                    int y);
+    void Pen11Click();
+    void Pen21Click();
+    void Pen31Click();
+    void Pen41Click();
+    void Pen51Click();
+    void Pen61Click();
+    void Pen12Click();
+    void Pen22Click();
+    void Other1Click();
+    void Antialiased1Click();
+    void PenMode1Click();
+    void BlockMode1Click();
+    void ColorGrab1Click();
+    // Puts each pen's picture beside its Pen Types item.
+    void DrawPenPictures();
+
+    // Block routines the keyboard loop and the mouse call (tools/Blocks.cpp).
     void DrawSelectionNormal();
+    // Draws the rectangle between two screen cells highlighted, on the surface only.
+    void HighlightRect(int x1, int y1, int x2, int y2);
     void DrawTargetNormal();
     void SetBlockMoving(bool value);
     void MoveBlockLeft();

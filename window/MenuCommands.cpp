@@ -37,7 +37,20 @@ const TMenuCommand KMenuCommands[] = {
     {&W::InvertBackground1, &W::InvertBackgroundClick},
     {&W::Clear1, &W::Clear1Click},
     // Modes
+    {&W::PenMode1, &W::PenMode1Click},
+    {&W::BlockMode1, &W::BlockMode1Click},
+    {&W::ColorGrab1, &W::ColorGrab1Click},
     // Pen Types
+    {&W::Pen11, &W::Pen11Click},
+    {&W::Pen21, &W::Pen21Click},
+    {&W::Pen31, &W::Pen31Click},
+    {&W::Pen41, &W::Pen41Click},
+    {&W::Pen51, &W::Pen51Click},
+    {&W::Pen61, &W::Pen61Click},
+    {&W::Pen12, &W::Pen12Click},
+    {&W::Pen22, &W::Pen22Click},
+    {&W::Other1, &W::Other1Click},
+    {&W::Antialiased1, &W::Antialiased1Click},
     // Info
 };
 

@@ -79,7 +79,9 @@ TEST(Cp437Font, EveryCodeButNulShowsAsItsOwnCharacter) {
     std::set<char16_t> seen;
     for (int code = 1; code < 256; ++code) {
         EXPECT_TRUE(seen.insert(Cp437Unicode[code]).second) << "code " << code;
-        if (code >= 32 && code < 127) EXPECT_EQ(Cp437Unicode[code], code);
+        if (code >= 32 && code < 127) {
+            EXPECT_EQ(Cp437Unicode[code], code);
+        }
     }
     EXPECT_EQ(Cp437Unicode[127], u'\u2302');
     EXPECT_EQ(Cp437Unicode[130], u'\u00e9');

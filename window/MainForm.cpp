@@ -2,7 +2,11 @@
 
 #include "platform/Application.h"
 #include "platform/Fonts.h"
+#include "platform/Shell.h"
 #include "tools/Unit2.h"
+#include "window/Product.h"
+#include "window/Unit4.h"
+#include "window/about.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,10 +30,8 @@ QString ProgramDir;
 
 namespace {
 
-const QString KTitle = QStringLiteral("Korvane Win32 ver 1.3");
+const QString KTitle = KProgramTitle;
 const QString KNewScreenCaption = QStringLiteral("Korvane - New Screen");
-const QString KMakerName = QStringLiteral("Quennix Software");
-const QString KMakerAddress = QStringLiteral("https://korvane.example");
 
 const char* const KColorNames[16] = {"Black",     "Dark Blue",     "Dark Green",  "Dark Cyan",
                                      "Dark Red",  "Dark Magenta",  "Brown",       "Light Grey",
@@ -170,6 +172,7 @@ TfrmDavoVavu::TfrmDavoVavu(QWidget* parent)
     Label4->setCursor(Qt::PointingHandCursor);
     Label4->move(72, 346);
     Label4->adjustSize();
+    platform::OnDoubleClick(Label4, [this] { Label4Click(); });
     Label5 = MakeLabel(central, KMakerAddress, 80, 369);
 
     XYEditLabel = MakeLabel(central, "X / Y", 8, 345);
@@ -419,8 +422,13 @@ int ProgramMain(int argc, char** argv) {
     platform::Application::Instance().Title = KTitle;
 
     TfrmDavoVavu mainWindow;
+    // The other windows, hidden until asked for.
+    TForm1 about;
+    Form1 = &about;
     TForm2 penChooser;
     Form2 = &penChooser;
+    Twhatsnew whatsNew;
+    whatsnew = &whatsNew;
 
     mainWindow.show();
     return app.exec();

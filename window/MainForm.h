@@ -215,6 +215,11 @@ public:
     void file51Click();
     void FormClose();
 
+    // The Info menu's windows and the maker's web page (window/InfoMenu.cpp).
+    void About1Click();
+    void WhatsNew1Click();
+    void Label4Click();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 };

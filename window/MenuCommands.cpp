@@ -52,6 +52,8 @@ const TMenuCommand KMenuCommands[] = {
     {&W::Other1, &W::Other1Click},
     {&W::Antialiased1, &W::Antialiased1Click},
     // Info
+    {&W::About2, &W::About1Click},
+    {&W::WhatsNew1, &W::WhatsNew1Click},
 };
 
 // A checkable QAction reverses its own mark before it reports the trigger. Here the marks

@@ -9,11 +9,19 @@ namespace {
 
 constexpr std::size_t KChunk = 64 * 1024;
 
+int g_readFailCountdown = 0;
+int g_readFailError = 0;
+
 bool IsStop(char c) {
     return c == '\r' || c == '\n' || c == 0;
 }
 
 } // namespace
+
+void SetReadFailure(int nth, int error) {
+    g_readFailCountdown = nth > 0 ? nth : 0;
+    g_readFailError = error;
+}
 
 TLineSource::TLineSource(TByteReader reader, std::size_t maxPiece)
     : FReader(std::move(reader)), FMaxPiece(std::max<std::size_t>(maxPiece, 1)), FBuffer(KChunk) {}
@@ -23,6 +31,10 @@ TLineSource::TLineSource(int fd, std::int64_t limit, std::size_t maxPiece)
           [fd, left = limit](char* buffer, std::size_t size) mutable -> std::ptrdiff_t {
               if (left <= 0) return 0;
               const std::size_t want = std::min<std::int64_t>(std::int64_t(size), left);
+              if (g_readFailCountdown > 0 && --g_readFailCountdown == 0) {
+                  errno = g_readFailError;
+                  return -1;
+              }
               for (;;) {
                   const ssize_t n = ::read(fd, buffer, want);
                   if (n < 0 && errno == EINTR) continue;
@@ -45,9 +57,12 @@ TLineSource::TLineSource(std::string_view bytes, std::size_t maxPiece)
 bool TLineSource::Fill() {
     FPos = FLen = 0;
     if (FDone) return false;
+    errno = 0;
     const std::ptrdiff_t n = FReader(FBuffer.data(), FBuffer.size());
     if (n <= 0) {
         FFailed = n < 0;
+        // A reader that gave no reason still failed.
+        if (FFailed) FError = errno != 0 ? errno : EIO;
         FDone = true;
         return false;
     }

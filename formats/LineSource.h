@@ -20,7 +20,8 @@
 // the file cannot be read.
 std::int64_t SauceTextEnd(int fd, std::int64_t size);
 
-// Fills a buffer with up to `size` bytes; returns how many (0 at the end), or -1 on an error.
+// Fills a buffer with up to `size` bytes; returns how many (0 at the end), or -1 on an error
+// with errno set to the system's error number.
 using TByteReader = std::function<std::ptrdiff_t(char* buffer, std::size_t size)>;
 
 class TLineSource {
@@ -44,6 +45,8 @@ public:
     int CountLines(int most);
 
     bool Failed() const { return FFailed; }
+    // The system's error number of the failed read.
+    int Error() const { return FError; }
 
 private:
     bool Fill();
@@ -58,4 +61,10 @@ private:
     bool FInLine = false; // some of the current line has been handed out already
     bool FDone = false;
     bool FFailed = false;
+    int FError = 0;
 };
+
+// Test seam: the nth read of a file descriptor from now (1 = the next one, counted over every
+// source) fails with the error number `error`, as a failing disk would. SetReadFailure(0, 0)
+// switches it off; the switch also turns itself off once it has fired.
+void SetReadFailure(int nth, int error);

@@ -3,16 +3,15 @@
 
 #include "formats/Document.h"
 #include "formats/LineSource.h"
+#include "platform/InputFile.h"
 #include "platform/SysUtils.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <fcntl.h>
+#include <cstring>
 #include <limits>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -27,20 +26,11 @@ constexpr std::uint8_t KCtrlZ = 26;
     throw platform::EFOpenError(platform::FormatMessage("Cannot open file %s", path.toStdString()));
 }
 
-class TInputFile {
-public:
-    explicit TInputFile(const QString& path)
-        : FFd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)) {}
-    ~TInputFile() {
-        if (FFd >= 0) ::close(FFd);
-    }
-    TInputFile(const TInputFile&) = delete;
-    TInputFile& operator=(const TInputFile&) = delete;
-    int Fd() const { return FFd; }
-
-private:
-    int FFd;
-};
+// A read that failed part way: the system's own words for it.
+[[noreturn]] void ReadFailed(int error) {
+    if (error == 0) error = EIO;
+    throw platform::EInOutError(std::strerror(error), error);
+}
 
 } // namespace
 
@@ -68,13 +58,16 @@ int LoadPicture(TMConsole& con, const QString& path, TLineReader reader, int max
     con.ClearScreen();
     con.FTopLine = 1;
 
-    TInputFile file(path);
-    struct stat st {};
-    if (file.Fd() < 0 || ::fstat(file.Fd(), &st) != 0 || S_ISDIR(st.st_mode)) CannotOpen(path);
+    // Only a regular file is opened, and the open never waits (a FIFO, a device and a folder
+    // are refused at once).
+    const platform::TInputFile file(path);
+    if (!file.IsOpen()) CannotOpen(path);
+    // A size of 0 may be a file of the kernel's that reports none; it is read to its end.
     std::int64_t textEnd = std::numeric_limits<std::int64_t>::max();
-    if (S_ISREG(st.st_mode)) {
-        textEnd = SauceTextEnd(file.Fd(), st.st_size);
-        if (textEnd < 0) CannotOpen(path);
+    if (file.Size() > 0) {
+        errno = 0;
+        textEnd = SauceTextEnd(file.Fd(), file.Size());
+        if (textEnd < 0) ReadFailed(errno);
     }
 
     // The view needs the line count before the first line is fed, but never more of it than
@@ -83,13 +76,14 @@ int LoadPicture(TMConsole& con, const QString& path, TLineReader reader, int max
     {
         TLineSource counter(file.Fd(), textEnd);
         limit = std::min(counter.CountLines(maxLines), maxLines);
-        if (counter.Failed() || ::lseek(file.Fd(), 0, SEEK_SET) != 0) CannotOpen(path);
+        if (counter.Failed()) ReadFailed(counter.Error());
+        if (::lseek(file.Fd(), 0, SEEK_SET) != 0) ReadFailed(errno);
     }
 
     if (reader != nullptr) {
         TLineSource lines(file.Fd(), textEnd, LinePieceOf(reader));
         FeedLines(con, reader, lines, maxLines);
-        if (lines.Failed()) CannotOpen(path);
+        if (lines.Failed()) ReadFailed(lines.Error());
     }
     return limit;
 }

@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeDatabase>
 
 namespace platform {
 
@@ -58,10 +60,33 @@ private:
     bool FIsSave;
 };
 
+// Types and icons from the file's name alone. Qt's own provider asks the MIME database, which
+// reads a file's first bytes when the name says nothing, on the GUI thread: a file in /proc
+// whose read waits forever would then freeze the editor as soon as the dialog looked at it.
+class TNameOnlyIconProvider : public QFileIconProvider {
+public:
+    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isDir()) return QFileIconProvider::icon(Folder);
+        const QString name = FMimes.mimeTypeForFile(info, QMimeDatabase::MatchExtension).iconName();
+        return QIcon::fromTheme(name, QFileIconProvider::icon(File));
+    }
+    QString type(const QFileInfo& info) const override {
+        // Folders and links are named by what they are, without a look inside.
+        if (info.isDir() || info.isSymLink()) return QFileIconProvider::type(info);
+        return FMimes.mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment();
+    }
+
+private:
+    QMimeDatabase FMimes;
+};
+
 bool Run(TFileDialog& d, bool isSave) {
     if (g_hook) return g_hook(d, isSave);
 
+    TNameOnlyIconProvider icons;
     TQtFileDialog dlg(QApplication::activeWindow(), isSave, d.InitialDir);
+    dlg.setIconProvider(&icons);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(isSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(isSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -3,6 +3,7 @@
 #include "support/EditorFixture.h"
 #include "support/FileTestUtil.h"
 
+#include "formats/LineSource.h"
 #include "platform/FileDialogs.h"
 
 #include <QAction>
@@ -14,11 +15,15 @@
 #include <QFileSystemModel>
 #include <QImage>
 #include <QLineEdit>
+#include <QMimeDatabase>
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 
 using platform::TFileDialog;
 
@@ -184,9 +189,103 @@ TEST_F(FileCommands, OpenOfAFileThatCannotBeReadKeepsTheCaption) {
 
     EXPECT_EQ(ErrorTexts(), QStringList{"Cannot open file " + missing});
     EXPECT_EQ(Caption(), before);
-    EXPECT_EQ(W().OpenDialog.FileName, missing);
+    // The document no longer holds that file's picture: it has no path until Save As.
+    EXPECT_TRUE(W().OpenDialog.FileName.isEmpty());
+    EXPECT_FALSE(W().mnuSave->isEnabled());
     EXPECT_EQ(W().OpenDialog.FilterIndex, 7);
     EXPECT_EQ(W().OpenDialog.InitialDir, Work.path());
+}
+
+// What a failed Open must leave: the error box, the document without a path (so that Save
+// cannot write the emptied picture over any file), the recent files and the caption as they
+// were, and both files untouched.
+class FailedOpen : public FileCommands {
+protected:
+    void SetUp() override {
+        FileCommands::SetUp();
+        Previous = Path("before.ans");
+        WriteAll(Previous, "\x1b[1;33mthe picture before\r\n");
+        Choose(Previous, 1);
+        W().mnuFileOpenClick();
+        ASSERT_TRUE(W().mnuSave->isEnabled());
+        Messages.clear();
+    }
+    void TearDown() override {
+        SetReadFailure(0, 0);
+        FileCommands::TearDown();
+    }
+
+    void ExpectFailedOpen(const QString& error) {
+        EXPECT_EQ(ErrorTexts(), QStringList{error});
+        EXPECT_TRUE(W().OpenDialog.FileName.isEmpty());
+        EXPECT_FALSE(W().mnuSave->isEnabled()) << "Save waits for a Save As";
+        EXPECT_TRUE(W().mnuFileSave->isEnabled());
+        EXPECT_EQ(HistoryNames[1], Previous);
+        EXPECT_TRUE(HistoryNames[2].isEmpty());
+        EXPECT_EQ(Caption(), "Korvane - " + Previous);
+        EXPECT_EQ(ReadAll(Previous), QByteArray("\x1b[1;33mthe picture before\r\n"));
+    }
+
+    QString Previous;
+};
+
+TEST_F(FailedOpen, WhatIsNotARegularFileIsRefusedAtOnce) {
+    const QString fifo = Path("pipe.ans");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    ASSERT_TRUE(QDir(Work.path()).mkdir("folder.ans"));
+    // A FIFO without a writer held the open for good; a device would be read without end.
+    for (const QString& path : {fifo, Path("folder.ans"), QString("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        Messages.clear();
+        Choose(path, 1);
+        W().mnuFileOpenClick();
+        ExpectFailedOpen("Cannot open file " + path);
+    }
+}
+
+TEST_F(FailedOpen, AFileWhoseReadsFailIsReportedAndNotListed) {
+    // The process's own memory: opened as a regular file, its first page is not mapped, so
+    // the very first read fails in the kernel.
+    const QString memory = "/proc/self/mem";
+    Choose(memory, 1);
+    W().mnuFileOpenClick();
+    ExpectFailedOpen(QString::fromLocal8Bit(std::strerror(EIO)));
+}
+
+TEST_F(FailedOpen, AReadErrorPartWayThroughTheLoad) {
+    // A thousand lines in a thousand-line document: the load reads the file more than once
+    // and in more than one piece. Each read in turn fails, until a load reads them all.
+    W().FMaxLines = 1000;
+    Con().Rows = 1000;
+    QByteArray text;
+    for (int i = 1; i <= 1000; ++i)
+        text += QByteArray("line ") + QByteArray::number(i).rightJustified(64, '.') + "\r\n";
+    const QString file = Path("long.ans");
+    WriteAll(file, text);
+
+    bool partWay = false;
+    int failing = 1;
+    for (;; ++failing) {
+        ASSERT_LT(failing, 100) << "every load failed";
+        SCOPED_TRACE("read " + std::to_string(failing) + " fails");
+        Messages.clear();
+        Choose(file, 1);
+        SetReadFailure(failing, EIO);
+        W().mnuFileOpenClick();
+        SetReadFailure(0, 0);
+        if (ErrorTexts().isEmpty()) break; // there was no such read
+        ExpectFailedOpen(QString::fromLocal8Bit(std::strerror(EIO)));
+        const int lines = W().LastUsedLine();
+        if (lines > 0 && lines < 1000) partWay = true;
+        EXPECT_EQ(ReadAll(file), text);
+    }
+    EXPECT_GT(failing, 2) << "the load reads the file more than once";
+    EXPECT_TRUE(partWay) << "no failure came after some lines were in";
+    // The load that read everything names the document again.
+    EXPECT_EQ(W().OpenDialog.FileName, file);
+    EXPECT_TRUE(W().mnuSave->isEnabled());
+    EXPECT_EQ(W().LastUsedLine(), 1000);
+    EXPECT_EQ(HistoryNames[1], file);
 }
 
 TEST_F(FileCommands, FolderChosenInTheOpenDialogIsKeptAfterCancel) {
@@ -434,6 +533,42 @@ TEST_F(FileDialogs, OpenDialogAsTheUserSeesIt) {
     EXPECT_EQ(W().OpenDialog.InitialDir, Work.filePath("sub"));
     EXPECT_EQ(W().OpenDialog.FilterIndex, 1);
     EXPECT_TRUE(W().OpenDialog.FileName.isEmpty());
+}
+
+TEST_F(FileDialogs, FilesAreTypedByTheirNamesOnly) {
+    // A PDF file by its bytes whose name says nothing, and one whose name says ANSI art.
+    WriteAll(Work.filePath("notes"), "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n");
+    WriteAll(Work.filePath("pic.ans"), "%PDF-1.4\n");
+    const QMimeDatabase mimes;
+    const QString byName =
+        mimes.mimeTypeForFile(Work.filePath("notes"), QMimeDatabase::MatchExtension).comment();
+    ASSERT_NE(byName,
+              mimes.mimeTypeForFile(Work.filePath("notes"), QMimeDatabase::MatchContent).comment())
+        << "the test's file must look different by its bytes";
+    W().OpenDialog.InitialDir = Work.path();
+    W().OpenDialog.DefaultExt.clear();
+
+    QString shown, shownAns;
+    WhileShown([&](QFileDialog& dlg) {
+        auto* types = dlg.findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_TRUE(types);
+        auto* model = dlg.findChild<QFileSystemModel*>();
+        ASSERT_TRUE(model);
+        // Every file listed, whatever its name.
+        dlg.setNameFilter("*");
+        Listed(dlg);
+        const QModelIndex notes = model->index(Work.filePath("notes"), 2);
+        const QModelIndex ans = model->index(Work.filePath("pic.ans"), 2);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !notes.data().toString().isEmpty(); }, 5000));
+        shown = notes.data().toString();
+        shownAns = ans.data().toString();
+    });
+    W().mnuFileOpenClick();
+
+    EXPECT_EQ(shown, byName);
+    EXPECT_EQ(
+        shownAns,
+        mimes.mimeTypeForFile(Work.filePath("pic.ans"), QMimeDatabase::MatchExtension).comment());
 }
 
 TEST_F(FileDialogs, OpenDialogChoosingAPipeFile) {

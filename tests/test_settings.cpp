@@ -298,7 +298,9 @@ TEST_F(Settings, MissingRecentFileStaysInItsPlace) {
 
     EXPECT_EQ(ErrorTexts(), QStringList{"Cannot open file " + gone});
     EXPECT_EQ(Names(), QStringList({"/a", gone, "", "", ""}));
-    EXPECT_EQ(w.OpenDialog.FileName, gone);
+    // The emptied picture is not that file's: no path, so Save cannot write it there.
+    EXPECT_TRUE(w.OpenDialog.FileName.isEmpty());
+    EXPECT_FALSE(w.mnuSave->isEnabled());
     EXPECT_EQ(w.OpenDialog.FilterIndex, 6);
     EXPECT_EQ(w.windowTitle(), caption);
 }

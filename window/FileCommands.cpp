@@ -33,7 +33,8 @@ void TfrmDavoVavu::mnuFileOpenClick() {
         return;
     }
     // FilterIndex now holds the chosen reader; LoadScreen turns it into the document's format.
-    if (!RunCommand([this] { LoadScreen(OpenDialog.FileName); })) return;
+    if (!RunCommand([this] { LoadScreen(OpenDialog.FileName); }, [this] { ForgetFailedLoad(); }))
+        return;
     setWindowTitle(CaptionFor(OpenDialog.FileName));
 }
 
@@ -71,6 +72,11 @@ void TfrmDavoVavu::mnuSaveClick() {
     // and the recent-files list name.
     SaveDialog.FileName = OpenDialog.FileName;
     RunCommand([this] { SaveScreen(); });
+}
+
+void TfrmDavoVavu::ForgetFailedLoad() {
+    OpenDialog.FileName.clear();
+    mnuSave->setEnabled(false);
 }
 
 void TfrmDavoVavu::SaveDialogTypeChange() {

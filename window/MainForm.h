@@ -202,6 +202,9 @@ public:
     void mnuSaveClick();
     void SaveDialogTypeChange();
     void OpenDialogFolderChange(const QString& folder);
+    // After a load that failed the document has no path: the picture on the screen is no
+    // longer that file's, and a Save would write it over the file that could not be read.
+    void ForgetFailedLoad();
 
     // Recent files and the settings file (window/Settings.cpp).
     void LoadSettings();

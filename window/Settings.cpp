@@ -120,7 +120,7 @@ void OpenRecent(TfrmDavoVavu& w, int k) {
     if (!RunCommand([&] { type = platform::StrToInt(HistoryTypes[k].toStdString()); })) return;
     w.OpenDialog.FilterIndex = type;
     w.OpenDialog.FileName = name;
-    if (!RunCommand([&] { w.LoadScreen(name); })) return;
+    if (!RunCommand([&] { w.LoadScreen(name); }, [&] { w.ForgetFailedLoad(); })) return;
     w.setWindowTitle(QStringLiteral("Korvane - ") + w.OpenDialog.FileName);
 }
 

@@ -225,6 +225,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Shows the position text once the events queued now are handled (tools/Mouse.cpp).
+    void ShowPositionSoon();
+    bool FPositionPending = false;
 };
 
 // The one main window.

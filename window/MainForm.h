@@ -131,6 +131,22 @@ public:
     // The position text of the cursor: column " / " line in the picture.
     void ShowPosition();
 
+    // The picture's geometry (window/Geometry.cpp): the line-count items, menu mode and Big
+    // Screen Mode. Each clears the picture, after asking while one is on the screen.
+    void N25lines1Click();
+    void N50Lines1Click();
+    void N100Lines1Click();
+    void N255Lines1Click();
+    void N500Lines1Click();
+    void N1000Lines1Click();
+    void ApplyLineCount(int lines);
+    void MenuMode1Click();
+    void ToggleMenuMode();
+    void EnterMenuMode();
+    void LeaveMenuMode();
+    void BigScreenMode1Click();
+    void ToggleBigScreen();
+
     // The keyboard loop (tools/KeyLoop.cpp).
     void ConLoaded(TMConsole* sender);
 
@@ -230,6 +246,12 @@ private:
     // Shows the position text once the events queued now are handled (tools/Mouse.cpp).
     void ShowPositionSoon();
     bool FPositionPending = false;
+
+    // Geometry steps (window/Geometry.cpp).
+    bool ConfirmGeometryChange();
+    void ChooseLineCount(int lines);
+    void CheckLineCount(int lines);
+    void SetClientHeight(int height);
 };
 
 // The one main window.

@@ -36,10 +36,18 @@ const TMenuCommand KMenuCommands[] = {
     {&W::InvertColors1, &W::InvertColors1Click},
     {&W::InvertBackground1, &W::InvertBackgroundClick},
     {&W::Clear1, &W::Clear1Click},
+    {&W::N25lines1, &W::N25lines1Click},
+    {&W::N50Lines1, &W::N50Lines1Click},
+    {&W::N100Lines1, &W::N100Lines1Click},
+    {&W::N255Lines1, &W::N255Lines1Click},
+    {&W::N500Lines1, &W::N500Lines1Click},
+    {&W::N1000Lines1, &W::N1000Lines1Click},
     // Modes
     {&W::PenMode1, &W::PenMode1Click},
     {&W::BlockMode1, &W::BlockMode1Click},
     {&W::ColorGrab1, &W::ColorGrab1Click},
+    {&W::MenuMode1, &W::MenuMode1Click},
+    {&W::BigScreenMode1, &W::BigScreenMode1Click},
     // Pen Types
     {&W::Pen11, &W::Pen11Click},
     {&W::Pen21, &W::Pen21Click},

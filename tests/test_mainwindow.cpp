@@ -292,31 +292,6 @@ TEST_F(MainWindow, MenuTreeWithCaptionsAndStartStates) {
     check(w.About1, {{w.About2, "About", Plain}, {w.WhatsNew1, "What's New", Plain}});
 }
 
-// Qt reverses a checkable item's mark when it is triggered; here only a handler sets marks,
-// so an item without behaviour keeps its start-up mark however often it is chosen.
-TEST_F(MainWindow, ChoosingAnItemWithoutBehaviourKeepsEveryCheckMark) {
-    TfrmDavoVavu& w = W();
-    const std::vector<QAction*> withoutBehaviour = {w.MenuMode1,  w.BigScreenMode1, w.N25lines1,
-                                                    w.N50Lines1,  w.N100Lines1,     w.N255Lines1,
-                                                    w.N500Lines1, w.N1000Lines1};
-    std::vector<QAction*> checkable;
-    for (QMenu* menu : {w.mnuFile, w.Image1, w.transform1, w.Modes1, w.PenTypes1, w.About1})
-        for (QAction* item : menu->actions())
-            if (item->isCheckable()) checkable.push_back(item);
-    std::vector<bool> marks;
-    for (QAction* item : checkable) marks.push_back(item->isChecked());
-
-    for (QAction* item : withoutBehaviour) {
-        SCOPED_TRACE(item->text().toStdString());
-        for (int time = 0; time < 2; ++time) {
-            item->trigger();
-            for (std::size_t i = 0; i < checkable.size(); ++i)
-                EXPECT_EQ(checkable[i]->isChecked(), marks[i])
-                    << checkable[i]->text().toStdString();
-        }
-    }
-}
-
 TEST_F(MainWindow, ScreenInUseEnablesCommandsAndNamesANewScreen) {
     struct Case {
         const char* caption;

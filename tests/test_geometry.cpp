@@ -65,6 +65,9 @@ protected:
         }
         Con().MoveCursor(5, 4);
         W().SetScreenInUse(true);
+        // A block-mode selection low on the screen.
+        W().FSelX1 = 2, W().FSelY1 = 20, W().FSelX2 = 9, W().FSelY2 = Con().FDispLines;
+        W().FSelected = true;
     }
     // Every line of the document is empty (lines past it are never shown, read or saved).
     bool Cleared() {
@@ -95,6 +98,8 @@ protected:
         EXPECT_EQ(Con().CursorY(), 1);
         EXPECT_EQ(W().XYEdit->text(), "1 / 1");
         EXPECT_FALSE(ScreenInUse);
+        // The rectangle may lie beyond the new screen: no block menu offers it.
+        EXPECT_FALSE(W().FSelected);
         EXPECT_FALSE(W().mnuFileSave->isEnabled());
         EXPECT_FALSE(W().Clear1->isEnabled());
     }
@@ -251,6 +256,7 @@ TEST_F(GeometryTest, CancelKeepsThePictureTheGeometryAndEveryMark) {
         EXPECT_EQ(Con().CursorX(), 5);
         EXPECT_EQ(Con().CursorY(), 4);
         EXPECT_TRUE(ScreenInUse);
+        EXPECT_TRUE(W().FSelected);
         Answer = TMsgResult::Ok;
     }
 }

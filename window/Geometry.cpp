@@ -63,6 +63,12 @@ void TfrmDavoVavu::SetClientHeight(int height) {
     layout()->activate();
 }
 
+void TfrmDavoVavu::ForgetSelection() {
+    // The clear took the highlight away, and a rectangle of the old screen may lie beyond the
+    // new one; the block menu must not offer it.
+    FSelected = false;
+}
+
 void TfrmDavoVavu::ChooseLineCount(int lines) {
     if (FMaxLines == lines) return;
     if (ConfirmGeometryChange()) ApplyLineCount(lines);
@@ -100,6 +106,7 @@ void TfrmDavoVavu::ApplyLineCount(int lines) {
     Con->ClearScreen();
     Con->MoveCursor(1, 1);
     ShowPosition();
+    ForgetSelection();
     SetScreenInUse(false);
 }
 
@@ -113,6 +120,7 @@ void TfrmDavoVavu::ToggleMenuMode() {
         EnterMenuMode();
     else
         LeaveMenuMode();
+    ForgetSelection();
     SetScreenInUse(false);
 }
 
@@ -159,5 +167,6 @@ void TfrmDavoVavu::ToggleBigScreen() {
     menumode->setText(ModeText(shown, 80));
     Con->FTopLine = 1;
     ShowPosition();
+    ForgetSelection();
     SetScreenInUse(false);
 }

@@ -252,6 +252,7 @@ private:
     void ChooseLineCount(int lines);
     void CheckLineCount(int lines);
     void SetClientHeight(int height);
+    void ForgetSelection();
 };
 
 // The one main window.

@@ -3,12 +3,11 @@
 #include "platform/Paths.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -17,15 +16,64 @@ namespace {
 
 int g_failCountdown = 0;
 int g_failError = 0;
+bool g_unnamedAllowed = true;
+
+// Links followed at most this deep, as the system itself does.
+constexpr int KMaxLinks = 40;
 
 QByteArray Native(const QString& path) {
     return QFile::encodeName(path);
 }
 
-// The folder the file is in, for the calls that need one: a bare name is in this one.
-QString FolderForCalls(const QString& path) {
-    const QString folder = FolderOf(path);
-    return folder.isEmpty() ? QStringLiteral(".") : folder;
+// The folder of a native path; a bare name is in the current folder.
+QByteArray FolderOfNative(const QByteArray& path) {
+    const auto slash = path.lastIndexOf('/');
+    if (slash < 0) return QByteArray(".");
+    if (slash == 0) return QByteArray("/");
+    return path.left(slash);
+}
+
+// The file a chain of symbolic links ends at (which need not exist yet).
+QByteArray FollowLinks(QByteArray path) {
+    for (int depth = 0; depth < KMaxLinks; ++depth) {
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.constData(), target.data(), std::size_t(target.size()));
+        if (n <= 0 || n >= target.size()) return path;
+        target.truncate(n);
+        path = target.startsWith('/') ? target : FolderOfNative(path) + '/' + target;
+    }
+    return path;
+}
+
+// A short hidden name: whatever the target's length, the name of the new file fits.
+QByteArray TempName(const QByteArray& folder) {
+    return folder + "/.korvane-" + QByteArray::number(QRandomGenerator::global()->generate(), 36) +
+           ".tmp";
+}
+
+bool WriteAllAt(int fd, const char* p, std::size_t size, std::int64_t offset) {
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, p, size, off_t(offset));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        size -= std::size_t(n);
+        offset += n;
+    }
+    return true;
+}
+
+void SyncFolder(const QByteArray& folder) {
+    // The new name must survive a crash as well as the bytes.
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
 }
 
 } // namespace
@@ -33,6 +81,10 @@ QString FolderForCalls(const QString& path) {
 void SetWriteFailure(int nth, int error) {
     g_failCountdown = nth > 0 ? nth : 0;
     g_failError = error;
+}
+
+void SetUnnamedFilesAllowed(bool allowed) {
+    g_unnamedAllowed = allowed;
 }
 
 TSafeFile::~TSafeFile() {
@@ -45,56 +97,118 @@ bool TSafeFile::Fail(int error) {
     return false;
 }
 
+void TSafeFile::Reset() {
+    FFd = -1;
+    FTemp.clear();
+    FUnnamed = false;
+    FInPlace = false;
+    FOldBytes.clear();
+    FOldBytes.shrink_to_fit();
+    FWritten = 0;
+    FTouched = false;
+}
+
 bool TSafeFile::Create(const QString& path) {
     Abandon();
     FError = 0;
-    FTarget = path;
-    // Saving through a link writes the file it points at, as writing in place would.
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString resolved = info.canonicalFilePath();
-        if (!resolved.isEmpty()) FTarget = resolved;
-    }
+    FTarget = FollowLinks(Native(path));
+    FFolder = FolderOfNative(FTarget);
 
-    // The target's own refusals must still count: a read-only file in a writable folder
-    // would otherwise be replaced by the rename.
-    mode_t mode = 0666;
-    bool keepMode = false;
     struct stat st {};
-    if (::stat(Native(FTarget).constData(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            FError = EISDIR;
-            return false;
-        }
-        if (::access(Native(FTarget).constData(), W_OK) != 0) {
+    FTargetExisted = ::stat(FTarget.constData(), &st) == 0;
+    if (!FTargetExisted) {
+        if (errno != ENOENT) {
             FError = errno;
             return false;
         }
-        mode = st.st_mode & 07777;
-        keepMode = true;
+        return CreateReplacement(nullptr);
     }
+    // Only a regular file is replaced; anything else is left as it is.
+    if (!S_ISREG(st.st_mode)) {
+        FError = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    // The target's own refusals must count: a read-only file in a writable folder would
+    // otherwise be replaced by the rename.
+    if (::access(FTarget.constData(), W_OK) != 0) {
+        FError = errno;
+        return false;
+    }
+    // Another name for the same file would keep the old bytes after a rename.
+    if (st.st_nlink > 1) return OpenInPlace();
+    return CreateReplacement(&st);
+}
 
-    const QString folder = FolderForCalls(FTarget);
-    const QString base = QFileInfo(FTarget).fileName();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = folder + QStringLiteral("/.") + base + QStringLiteral(".") +
-                                  QString::number(QRandomGenerator::global()->generate(), 36) +
-                                  QStringLiteral(".tmp");
-        const int fd =
-            ::open(Native(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+bool TSafeFile::CreateReplacement(const struct ::stat* old) {
+    const mode_t mode = old ? (old->st_mode & 07777) : 0666;
+    int fd = -1;
+    if (g_unnamedAllowed && ::access("/proc/self/fd", X_OK) == 0) {
+        fd = ::open(FFolder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         if (fd >= 0) {
-            FFd = fd;
-            FTemp = candidate;
-            if (keepMode) (void)::fchmod(fd, mode);
-            return true;
-        }
-        if (errno != EEXIST) {
-            FError = errno;
+            FUnnamed = true;
+        } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            // The folder refuses new files of any kind.
+            const int error = errno;
+            if (old && (error == EACCES || error == EPERM)) return OpenInPlace();
+            FError = error;
             return false;
         }
     }
-    FError = EEXIST;
-    return false;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        const QByteArray candidate = TempName(FFolder);
+        fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            FTemp = candidate;
+        } else if (errno != EEXIST) {
+            const int error = errno;
+            if (old && (error == EACCES || error == EPERM)) return OpenInPlace();
+            FError = error;
+            return false;
+        }
+    }
+    if (fd < 0) {
+        FError = EEXIST;
+        return false;
+    }
+    FFd = fd;
+    if (old) {
+        // The new file takes the old one's owner, group and mode; where the process may not
+        // give it them, the old file is written in place instead.
+        struct stat made {};
+        if (::fstat(fd, &made) != 0) return Fail(errno);
+        if ((made.st_uid != old->st_uid || made.st_gid != old->st_gid) &&
+            ::fchown(fd, old->st_uid, old->st_gid) != 0) {
+            Abandon();
+            return OpenInPlace();
+        }
+        (void)::fchmod(fd, mode);
+    }
+    return true;
+}
+
+bool TSafeFile::OpenInPlace() {
+    const int fd = ::open(FTarget.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        FError = errno;
+        return false;
+    }
+    FFd = fd;
+    FInPlace = true;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return Fail(errno);
+    if (!S_ISREG(st.st_mode)) return Fail(EINVAL);
+    // What the file holds now is what a failure puts back.
+    FOldBytes.resize(std::size_t(st.st_size));
+    std::size_t got = 0;
+    while (got < FOldBytes.size()) {
+        const ssize_t n = ::pread(fd, FOldBytes.data() + got, FOldBytes.size() - got, off_t(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Fail(errno);
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    FOldBytes.resize(got);
+    return true;
 }
 
 bool TSafeFile::Write(std::string_view bytes) {
@@ -103,18 +217,15 @@ bool TSafeFile::Write(std::string_view bytes) {
         return false;
     }
     if (g_failCountdown > 0 && --g_failCountdown == 0) return Fail(g_failError);
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(FFd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return Fail(errno);
-        }
-        p += n;
-        left -= std::size_t(n);
-    }
+    if (FInPlace) FTouched = true;
+    if (!WriteAllAt(FFd, bytes.data(), bytes.size(), FWritten)) return Fail(errno);
+    FWritten += std::int64_t(bytes.size());
     return true;
+}
+
+bool TSafeFile::LinkUnnamed(const QByteArray& name) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(FFd);
+    return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 bool TSafeFile::Commit() {
@@ -122,42 +233,65 @@ bool TSafeFile::Commit() {
         if (FError == 0) FError = EBADF;
         return false;
     }
+    if (FInPlace) {
+        // Whatever was longer in the old file goes only now, once the new bytes are all in.
+        FTouched = true;
+        if (::ftruncate(FFd, off_t(FWritten)) != 0 || ::fsync(FFd) != 0) return Fail(errno);
+        const int fd = FFd;
+        Reset();
+        if (::close(fd) != 0) {
+            FError = errno;
+            return false;
+        }
+        return true;
+    }
+
     if (::fsync(FFd) != 0) return Fail(errno);
+    if (FUnnamed) {
+        // A new target gets its name straight away. An existing one is replaced by a rename,
+        // the only step that swaps it in one go, which needs a name to rename from.
+        if (!FTargetExisted && LinkUnnamed(FTarget)) {
+            const int fd = FFd;
+            Reset();
+            ::close(fd);
+            SyncFolder(FFolder);
+            return true;
+        }
+        if (!FTargetExisted && errno != EEXIST) return Fail(errno);
+        bool linked = false;
+        for (int attempt = 0; !linked && attempt < 100; ++attempt) {
+            const QByteArray candidate = TempName(FFolder);
+            if (LinkUnnamed(candidate)) {
+                FTemp = candidate;
+                linked = true;
+            } else if (errno != EEXIST) {
+                return Fail(errno);
+            }
+        }
+        if (!linked) return Fail(EEXIST);
+    }
     const int fd = FFd;
     FFd = -1;
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(Native(FTemp).constData());
-        FTemp.clear();
-        FError = error;
-        return false;
-    }
-    if (::rename(Native(FTemp).constData(), Native(FTarget).constData()) != 0) {
-        const int error = errno;
-        ::unlink(Native(FTemp).constData());
-        FTemp.clear();
-        FError = error;
-        return false;
-    }
-    FTemp.clear();
-    // The new name must survive a crash as well as the bytes.
-    const int dir = ::open(Native(FolderForCalls(FTarget)).constData(), O_RDONLY | O_CLOEXEC);
-    if (dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
-    }
+    if (::close(fd) != 0) return Fail(errno);
+    if (::rename(FTemp.constData(), FTarget.constData()) != 0) return Fail(errno);
+    Reset();
+    SyncFolder(FFolder);
     return true;
+}
+
+bool TSafeFile::Restore() {
+    return WriteAllAt(FFd, FOldBytes.data(), FOldBytes.size(), 0) &&
+           ::ftruncate(FFd, off_t(FOldBytes.size())) == 0 && ::fsync(FFd) == 0;
 }
 
 void TSafeFile::Abandon() {
     if (FFd >= 0) {
+        // In place, the file is put back as it was; a failure here leaves nothing better to do.
+        if (FInPlace && FTouched) (void)Restore();
         ::close(FFd);
-        FFd = -1;
     }
-    if (!FTemp.isEmpty()) {
-        ::unlink(Native(FTemp).constData());
-        FTemp.clear();
-    }
+    if (!FTemp.isEmpty()) ::unlink(FTemp.constData());
+    Reset();
 }
 
 } // namespace platform

@@ -12,16 +12,16 @@ constexpr char KBrace = '{';
 // The code character of each foreground number: the number plus one, in digits then letters.
 constexpr char KForeCodes[] = "123456789ABCDEFG";
 
-// The reader takes a background code character as the number plus one, "1" to "8", like the
-// foregrounds; the writer writes backgrounds 1 to 7 with their own number and black as "8".
-// Both are kept: files written by earlier versions of the editor follow the writer, and files
-// from elsewhere the reader.
-char WriterBackCode(int back) {
-    return back == 0 ? '8' : char('0' + back);
+// A background code character is the number plus one, "1" to "8", like the foregrounds'.
+char BackCode(int back) {
+    return char('1' + back);
 }
 
 class TAdeptCodes : public TTextCodes {
 public:
+    // Only changed colours get a code, so the first cell is compared against the colours a
+    // load starts with.
+    std::uint8_t StartAttr() const override { return 7; }
     void AttrChange(std::uint8_t prev, std::uint8_t attr, std::string& row) override {
         if ((attr & 15) != (prev & 15)) {
             row.push_back(KBrace);
@@ -33,7 +33,7 @@ public:
         if (back != prev >> 4 && back < 8) {
             row.push_back(KBrace);
             row.push_back('B');
-            row.push_back(WriterBackCode(back));
+            row.push_back(BackCode(back));
         }
     }
 };

@@ -69,7 +69,10 @@ public:
     }
 
     void EndRow(std::string& row, int length, int columns) override {
-        // Blanks on black at a row's end show as nothing; they are left out.
+        // Blanks on black at a row's end show as nothing; they are left out, except at the end
+        // of a full row, which has no line end: there they carry the cursor to the last column
+        // and over it. Cursor-forward stops at the last column, so they go out as blanks.
+        if (length == columns) row.append(std::size_t(FPending), ' ');
         FPending = 0;
         TTextCodes::EndRow(row, length, columns);
     }

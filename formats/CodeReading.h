@@ -2,6 +2,7 @@
 // Small pieces the colour-code readers share.
 
 #include "console/MConsole.h"
+#include "platform/Application.h"
 #include "platform/SysUtils.h"
 
 #include <cstddef>
@@ -36,13 +37,25 @@ inline int UpperHexDigit(int c) {
     return -1;
 }
 
+// A code's background text through the strict conversion. Text that is not a number ends the
+// load with the conversion error, whose message names the text as the picture shows it: the
+// bytes are code page 437 characters, and the message box reads the message as UTF-8.
+inline int BackgroundNumber(const std::string& text) {
+    try {
+        return platform::StrToInt(text);
+    } catch (const platform::EConvertError&) {
+        throw platform::EConvertError(platform::FormatMessage(
+            "'%s' is not a valid integer value", platform::FromCp437(text).toStdString()));
+    }
+}
+
 // A background digit and a foreground hex digit after it. The background character at index
 // `at` goes through the strict conversion, so anything but a digit, or nothing at all past the
 // line's end, ends the read with the conversion error; the foreground is set only from an
 // upper-case hex digit, and anything else leaves it.
 inline void SetBackThenHexFore(TMConsole& con, const std::string& line, std::size_t at) {
     const std::string back = at < line.size() ? line.substr(at, 1) : std::string();
-    con.SetBackground(std::uint8_t(platform::StrToInt(back)));
+    con.SetBackground(std::uint8_t(BackgroundNumber(back)));
     const int fore = UpperHexDigit(CharAt(line, at + 1));
     if (fore >= 0) con.SetForeground(std::uint8_t(fore));
 }

@@ -40,7 +40,7 @@ void ReadNexusLine(TMConsole& Con, const std::string& Line, bool NewLine) {
             } else {
                 backAt = i + 2;
             }
-            Con.SetBackground(std::uint8_t(platform::StrToInt(Line.substr(backAt, 1))));
+            Con.SetBackground(std::uint8_t(codereading::BackgroundNumber(Line.substr(backAt, 1))));
             i += 5;
             continue;
         }

@@ -7,11 +7,9 @@ namespace {
 
 constexpr char KBar = '|';
 
-// The writer codes background n as 15 + n and black as 23, while the reader takes 16 + n.
-// Both are kept: files written by earlier versions of the editor follow the writer, and
-// files from elsewhere the reader.
-int WriterBackCode(int back) {
-    return back == 0 ? 23 : 15 + back;
+// Background n is 16 + n, as the reader takes it and as Pipe files from elsewhere have it.
+int BackCode(int back) {
+    return 16 + back;
 }
 
 void AppendCode(std::string& row, int code) {
@@ -22,11 +20,14 @@ void AppendCode(std::string& row, int code) {
 
 class TPipeCodes : public TTextCodes {
 public:
+    // Only changed colours get a code, so the first cell is compared against the colours a
+    // load starts with.
+    std::uint8_t StartAttr() const override { return 7; }
     void AttrChange(std::uint8_t prev, std::uint8_t attr, std::string& row) override {
         if ((attr & 15) != (prev & 15)) AppendCode(row, attr & 15);
         const int back = attr >> 4;
         // Backgrounds 8 to 15 have no code.
-        if (back != prev >> 4 && back < 8) AppendCode(row, WriterBackCode(back));
+        if (back != prev >> 4 && back < 8) AppendCode(row, BackCode(back));
     }
 };
 

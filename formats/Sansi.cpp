@@ -22,6 +22,9 @@ int ForeOfCode(int c) {
 
 class TSansiCodes : public TTextCodes {
 public:
+    // Only changed colours get a code, so the first cell is compared against the colours a
+    // load starts with.
+    std::uint8_t StartAttr() const override { return 7; }
     void AttrChange(std::uint8_t prev, std::uint8_t attr, std::string& row) override {
         if ((attr & 15) != (prev & 15)) {
             row.push_back(KTick);

@@ -47,9 +47,10 @@ public:
     }
 
     void EndRow(std::string& row, int length, int columns) override {
-        // A full row needs no line end: the console wraps after the last column by itself,
-        // and a line end there would leave an empty row below it.
-        if (length < columns) row += "\r\n";
+        TTextCodes::EndRow(row, length, columns);
+        // The reader starts every file line in normal intensity, so a bright colour after a
+        // line end needs its "H" again. (A full row has no line end and keeps it.)
+        if (length < columns) FHigh = false;
     }
 
 private:

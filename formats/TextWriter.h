@@ -29,8 +29,7 @@ public:
     // One cell: ch is the cell's character with 0 already turned into a blank. The frame's
     // rule: when attr differs from prev, the format's codes for the change, then prev := attr;
     // then the character.
-    virtual void PutCell(std::uint8_t ch, std::uint8_t attr, std::uint8_t& prev,
-                         std::string& row) {
+    virtual void PutCell(std::uint8_t ch, std::uint8_t attr, std::uint8_t& prev, std::string& row) {
         if (attr != prev) {
             AttrChange(prev, attr, row);
             prev = attr;
@@ -41,10 +40,12 @@ public:
     virtual void AttrChange(std::uint8_t prev, std::uint8_t attr, std::string& row) {
         (void)prev, (void)attr, (void)row;
     }
-    // Ends a row of `length` columns (of `columns` in use): by default CR LF.
+    // Ends a row of `length` columns (of `columns` in use): by default CR LF, except after a
+    // full row. The console wraps after a glyph in the last column by itself, so a line end
+    // there would leave an empty row below it on reading; the next row's text follows
+    // directly, and a file whose last row is full ends without a line end.
     virtual void EndRow(std::string& row, int length, int columns) {
-        (void)length, (void)columns;
-        row += "\r\n";
+        if (length < columns) row += "\r\n";
     }
 };
 

@@ -32,7 +32,7 @@ void ReadWildcatLine(TMConsole& Con, const std::string& Line, bool NewLine) {
         if (c == KAt && j + 3 < n && Line[j + 3] == KAt) {
             // A background that is not a digit ends the load with the conversion error; the
             // background is set before the foreground is looked at.
-            Con.SetBackground(std::uint8_t(platform::StrToInt(Line.substr(j + 1, 1))));
+            Con.SetBackground(std::uint8_t(codereading::BackgroundNumber(Line.substr(j + 1, 1))));
             const int fore = codereading::UpperHexDigit(static_cast<unsigned char>(Line[j + 2]));
             if (fore >= 0) Con.SetForeground(std::uint8_t(fore));
             j += 4;

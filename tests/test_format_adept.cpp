@@ -114,13 +114,13 @@ TEST_F(AdeptFormat, WritesCodes) {
         MakeAdeptCodes,
         {
             {"empty picture", {}, ""},
-            {"light grey on black first gets the foreground code alone",
+            {"light grey on black first gets none: a load starts in it",
              {{1, 1, "AB", 0x07}, {2, 1, "C", 0x07}},
-             "{F8AB\r\nC\r\n"},
-            {"black on black first gets none",
+             "AB\r\nC\r\n"},
+            {"black on black first gets the black code",
              {{1, 1, "AB", 0x00}, {1, 3, "C", 0x1E}},
-             "AB{FF{B1C\r\n"},
-            {"backgrounds 1 to 7 with their own number, black as 8",
+             "{F1AB{FF{B2C\r\n"},
+            {"backgrounds as their number plus one, as the reader takes them",
              {{1, 1, "a", 0x17},
               {1, 2, "b", 0x27},
               {1, 3, "c", 0x37},
@@ -129,7 +129,7 @@ TEST_F(AdeptFormat, WritesCodes) {
               {1, 6, "f", 0x67},
               {1, 7, "g", 0x77},
               {1, 8, "h", 0x07}},
-             "{F8{B1a{B2b{B3c{B4d{B5e{B6f{B7g{B8h\r\n"},
+             "{B2a{B3b{B4c{B5d{B6e{B7f{B8g{B1h\r\n"},
             {"every foreground",
              {{1, 1, "a", 0x00},
               {1, 2, "b", 0x01},
@@ -148,42 +148,42 @@ TEST_F(AdeptFormat, WritesCodes) {
               {1, 15, "o", 0x0E},
               {1, 16, "p", 0x0F},
               {1, 17, "q", 0x00}},
-             "a{F2b{F3c{F4d{F5e{F6f{F7g{F8h{F9i{FAj{FBk{FCl{FDm{FEn{FFo{FGp{F1q\r\n"},
+             "{F1a{F2b{F3c{F4d{F5e{F6f{F7g{F8h{F9i{FAj{FBk{FCl{FDm{FEn{FFo{FGp{F1q\r\n"},
             {"foreground before background, only what changed",
              {{1, 1, "A", 0x1A}, {1, 2, "B", 0x4A}, {1, 3, "C", 0x40}},
-             "{FB{B1A{B4B{F1C\r\n"},
+             "{FB{B2A{B5B{F1C\r\n"},
             {"background 8 to 15 gets no code but is remembered",
              {{1, 1, "A", 0x07}, {1, 2, "B", 0x9F}, {1, 3, "C", 0x9F}, {1, 4, "D", 0x1F}},
-             "{F8A{FGBC{B1D\r\n"},
+             "A{FGBC{B2D\r\n"},
             {"blanks get codes like any other character",
              {{1, 1, "  ", 0x10}, {1, 3, " ", 0x20}},
-             "{B1  {B2 \r\n"},
+             "{F1{B2  {B3 \r\n"},
             {"colours carry over the row end and empty rows",
              {{1, 1, "A", 0x2A}, {3, 1, "B", 0x2A}},
-             "{FB{B2A\r\n\r\nB\r\n"},
+             "{FB{B3A\r\n\r\nB\r\n"},
             {"an empty cell is a blank in its own colours",
              {{1, 1, "A", 0x07}, {1, 2, std::string(1, '\0'), 0x70}, {1, 3, "B", 0x07}},
-             "{F8A{F1{B7 {F8{B8B\r\n"},
-            {"a brace in the picture is written as it is", {{1, 1, "{F1", 0x07}}, "{F8{F1\r\n"},
-            {"a full row still ends with CR LF",
-             {{1, 1, std::string(80, 'x'), 0x07}},
-             "{F8" + std::string(80, 'x') + "\r\n"},
+             "A{F1{B8 {F8{B1B\r\n"},
+            {"a brace in the picture is written as it is", {{1, 1, "{F1", 0x07}}, "{F1\r\n"},
+            {"a full row has no line end",
+             {{1, 1, std::string(80, 'x'), 0x07}, {2, 1, "y", 0x07}},
+             std::string(80, 'x') + "y\r\n"},
         });
 }
 
-TEST_F(AdeptFormat, SavedBackgroundsComeBackOnePlaceLower) {
-    ExpectBackgroundsComeBackOnePlaceLower(MakeAdeptCodes, ReadAdeptLine);
+TEST_F(AdeptFormat, SavedBackgroundsComeBackAsTheyWere) {
+    ExpectBackgroundsComeBack(MakeAdeptCodes, ReadAdeptLine);
 }
 
-TEST_F(AdeptFormat, RoundTripKeepsCharactersAndForegrounds) {
+TEST_F(AdeptFormat, RoundTripKeepsCharactersAndColours) {
     TMConsole pic;
     VariedPicture(pic);
     RoundTrip(pic, MakeAdeptCodes, ReadAdeptLine);
-    ExpectCells(Con, pic, ShiftedBack);
+    ExpectCells(Con, pic, [](std::uint8_t attr) { return attr; });
 }
 
 TEST_F(AdeptFormat, RoundTripExceptions) {
-    ExpectShiftedRoundTripExceptions(MakeAdeptCodes, ReadAdeptLine, "{FF");
+    ExpectChangedColoursRoundTripExceptions(MakeAdeptCodes, ReadAdeptLine, "{FF");
 }
 
 } // namespace

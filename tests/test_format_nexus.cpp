@@ -71,6 +71,7 @@ TEST_F(NexusFormat, BadBackgroundDigitStopsWithTheConversionError) {
                         {"AB%12A%", "'A' is not a valid integer value", 12, 1},
                         {"AB%0A %", "' ' is not a valid integer value", 14, 1},
                         {"AB%2X4%", "'X' is not a valid integer value", 14, 1},
+                        {"AB%0A\x82%", "'\u00e9' is not a valid integer value", 14, 1},
                     });
 }
 
@@ -93,9 +94,9 @@ TEST_F(NexusFormat, WritesCodes) {
         {"a background above 7 has no digit",
          {{1, 1, "A", 0x8F}, {1, 2, "B", 0xF0}},
          "%15%A%00%B\r\n"},
-        {"a full row still ends with CR LF",
-         {{1, 1, std::string(80, 'x'), 0x07}},
-         "%070%" + std::string(80, 'x') + "\r\n"},
+        {"a full row has no line end",
+         {{1, 1, std::string(80, 'x'), 0x07}, {2, 1, "y", 0x07}},
+         "%070%" + std::string(80, 'x') + "y\r\n"},
     };
     RunWriteCases(MakeNexusCodes, cases);
 }
@@ -116,13 +117,13 @@ TEST_F(NexusFormat, RoundTripExceptions) {
     Put(pic, 1, 4, std::string(1, '\0'), 0x1C); // an empty cell: comes back as a blank
     Put(pic, 1, 5, "de", 0x9C);                 // background 9: its short code shows as text
     Put(pic, 2, 1, "%142%x", 0x9C);             // text shaped like a code: read as one
-    Put(pic, 3, 1, std::string(80, 'f'), 0x9C); // a full row: an empty row below it
+    Put(pic, 3, 1, std::string(80, 'f'), 0x9C); // a full row: no empty row below it
     Put(pic, 4, 1, "g", 0x9C);
     RoundTrip(pic, MakeNexusCodes, ReadNexusLine);
     ExpectScreen(Con, {{1, {{"ab", 0x07}, {"c ", 0x1C}, {"%12%de", 0x1C}}},
                        {2, {{"x", 0x2E}}},
                        {3, {{std::string(80, 'f'), 0x2E}}},
-                       {5, {{"g", 0x2E}}}});
+                       {4, {{"g", 0x2E}}}});
 }
 
 class NexusLoad : public CodeFormatLoad {};

@@ -61,6 +61,9 @@ TEST_F(PCBoardFormat, BadBackgroundDigitStopsWithTheConversionError) {
                         {"AB@XA1@", "'A' is not a valid integer value"},
                         {"AB@X 1@", "' ' is not a valid integer value"},
                         {"AB@X$1@", "'$' is not a valid integer value"},
+                        {"AB@X\x82"
+                         "1@",
+                         "'\u00e9' is not a valid integer value"},
                     });
 }
 
@@ -83,9 +86,9 @@ TEST_F(PCBoardFormat, WritesCodes) {
         {"high background numbers in decimal, six characters long",
          {{1, 1, "A", 0xAF}, {1, 2, "B", 0x9E}},
          "@X10F@A@X9E@B\r\n"},
-        {"a full row still ends with CR LF",
-         {{1, 1, std::string(80, 'x'), 0x07}},
-         "@X07@" + std::string(80, 'x') + "\r\n"},
+        {"a full row has no line end",
+         {{1, 1, std::string(80, 'x'), 0x07}, {2, 1, "y", 0x07}},
+         "@X07@" + std::string(80, 'x') + "y\r\n"},
     };
     RunWriteCases(MakePCBoardCodes, cases);
 }

@@ -118,13 +118,13 @@ TEST_F(PipeFormat, WritesCodes) {
         MakePipeCodes,
         {
             {"empty picture", {}, ""},
-            {"light grey on black first gets the foreground code alone",
+            {"light grey on black first gets none: a load starts in it",
              {{1, 1, "AB", 0x07}, {2, 1, "C", 0x07}},
-             "|07AB\r\nC\r\n"},
-            {"black on black first gets none",
+             "AB\r\nC\r\n"},
+            {"black on black first gets the black code",
              {{1, 1, "AB", 0x00}, {1, 3, "C", 0x1E}},
-             "AB|14|16C\r\n"},
-            {"backgrounds 1 to 7 as 15 + n, black as 23",
+             "|00AB|14|17C\r\n"},
+            {"backgrounds as 16 + n, as the reader takes them",
              {{1, 1, "a", 0x17},
               {1, 2, "b", 0x27},
               {1, 3, "c", 0x37},
@@ -133,42 +133,42 @@ TEST_F(PipeFormat, WritesCodes) {
               {1, 6, "f", 0x67},
               {1, 7, "g", 0x77},
               {1, 8, "h", 0x07}},
-             "|07|16a|17b|18c|19d|20e|21f|22g|23h\r\n"},
+             "|17a|18b|19c|20d|21e|22f|23g|16h\r\n"},
             {"foreground before background, only what changed",
              {{1, 1, "A", 0x1A}, {1, 2, "B", 0x4A}, {1, 3, "C", 0x40}},
-             "|10|16A|19B|00C\r\n"},
+             "|10|17A|20B|00C\r\n"},
             {"background 8 to 15 gets no code but is remembered",
              {{1, 1, "A", 0x07}, {1, 2, "B", 0x9F}, {1, 3, "C", 0x9F}, {1, 4, "D", 0x1F}},
-             "|07A|15BC|16D\r\n"},
+             "A|15BC|17D\r\n"},
             {"blanks get codes like any other character",
              {{1, 1, "  ", 0x10}, {1, 3, " ", 0x20}},
-             "|16  |17 \r\n"},
+             "|00|17  |18 \r\n"},
             {"colours carry over the row end and empty rows",
              {{1, 1, "A", 0x2A}, {3, 1, "B", 0x2A}},
-             "|10|17A\r\n\r\nB\r\n"},
+             "|10|18A\r\n\r\nB\r\n"},
             {"an empty cell is a blank in its own colours",
              {{1, 1, "A", 0x07}, {1, 2, std::string(1, '\0'), 0x70}, {1, 3, "B", 0x07}},
-             "|07A|00|22 |07|23B\r\n"},
-            {"a bar in the picture is written as it is", {{1, 1, "|12", 0x07}}, "|07|12\r\n"},
-            {"a full row still ends with CR LF",
-             {{1, 1, std::string(80, 'x'), 0x07}},
-             "|07" + std::string(80, 'x') + "\r\n"},
+             "A|00|23 |07|16B\r\n"},
+            {"a bar in the picture is written as it is", {{1, 1, "|12", 0x07}}, "|12\r\n"},
+            {"a full row has no line end",
+             {{1, 1, std::string(80, 'x'), 0x07}, {2, 1, "y", 0x07}},
+             std::string(80, 'x') + "y\r\n"},
         });
 }
 
-TEST_F(PipeFormat, SavedBackgroundsComeBackOnePlaceLower) {
-    ExpectBackgroundsComeBackOnePlaceLower(MakePipeCodes, ReadPipeLine);
+TEST_F(PipeFormat, SavedBackgroundsComeBackAsTheyWere) {
+    ExpectBackgroundsComeBack(MakePipeCodes, ReadPipeLine);
 }
 
-TEST_F(PipeFormat, RoundTripKeepsCharactersAndForegrounds) {
+TEST_F(PipeFormat, RoundTripKeepsCharactersAndColours) {
     TMConsole pic;
     VariedPicture(pic);
     RoundTrip(pic, MakePipeCodes, ReadPipeLine);
-    ExpectCells(Con, pic, ShiftedBack);
+    ExpectCells(Con, pic, [](std::uint8_t attr) { return attr; });
 }
 
 TEST_F(PipeFormat, RoundTripExceptions) {
-    ExpectShiftedRoundTripExceptions(MakePipeCodes, ReadPipeLine, "|14");
+    ExpectChangedColoursRoundTripExceptions(MakePipeCodes, ReadPipeLine, "|14");
 }
 
 } // namespace

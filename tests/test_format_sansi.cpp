@@ -113,31 +113,31 @@ TEST_F(SansiFormat, WritesCodes) {
         MakeSansiCodes,
         {
             {"empty picture", {}, ""},
-            {"light grey on black first gets the foreground code alone",
+            {"light grey on black first gets none: a load starts in it",
              {{1, 1, "AB", 0x07}, {2, 1, "C", 0x07}},
-             "`7AB\r\nC\r\n"},
-            {"black on black first gets none",
+             "AB\r\nC\r\n"},
+            {"black on black first gets the black code",
              {{1, 1, "AB", 0x00}, {1, 3, "C", 0x1E}},
-             "AB`$`r1C\r\n"},
+             "`~AB`$`r1C\r\n"},
             {"foreground before background, only what changed",
              {{1, 1, "A", 0x17}, {1, 2, "B", 0x1A}, {1, 3, "C", 0x4A}, {1, 4, "D", 0x40}},
-             "`7`r1A`0B`r4C`~D\r\n"},
+             "`r1A`0B`r4C`~D\r\n"},
             {"background 8 to 15 gets no code but is remembered",
              {{1, 1, "A", 0x07}, {1, 2, "B", 0x9F}, {1, 3, "C", 0x9F}, {1, 4, "D", 0x1F}},
-             "`7A`%BC`r1D\r\n"},
+             "A`%BC`r1D\r\n"},
             {"blanks get codes like any other character",
              {{1, 1, "  ", 0x10}, {1, 3, " ", 0x20}},
-             "`r1  `r2 \r\n"},
+             "`~`r1  `r2 \r\n"},
             {"colours carry over the row end and empty rows",
              {{1, 1, "A", 0x2A}, {3, 1, "B", 0x2A}},
              "`0`r2A\r\n\r\nB\r\n"},
             {"an empty cell is a blank in its own colours",
              {{1, 1, "A", 0x07}, {1, 2, std::string(1, '\0'), 0x70}, {1, 3, "B", 0x07}},
-             "`7A`~`r7 `7`r0B\r\n"},
-            {"a backtick in the picture is written as it is", {{1, 1, "`1", 0x07}}, "`7`1\r\n"},
-            {"a full row still ends with CR LF",
-             {{1, 1, std::string(80, 'x'), 0x07}},
-             "`7" + std::string(80, 'x') + "\r\n"},
+             "A`~`r7 `7`r0B\r\n"},
+            {"a backtick in the picture is written as it is", {{1, 1, "`1", 0x07}}, "`1\r\n"},
+            {"a full row has no line end",
+             {{1, 1, std::string(80, 'x'), 0x07}, {2, 1, "y", 0x07}},
+             std::string(80, 'x') + "y\r\n"},
         });
 }
 
@@ -151,19 +151,19 @@ TEST_F(SansiFormat, RoundTripKeepsCharactersAndColours) {
 TEST_F(SansiFormat, RoundTripExceptions) {
     TMConsole pic;
     pic.FDispLines = 25;
-    Put(pic, 1, 1, "ab", 0x00); // before the first code: comes back grey
+    Put(pic, 1, 1, "ab", 0x00); // black on black: coded against the grey a load starts in
     Put(pic, 1, 3, "c", 0x1C);
     Put(pic, 1, 4, "d", 0x9C);                  // background 9 has no code: stays 1
     Put(pic, 1, 5, std::string(1, '\0'), 0x1C); // an empty cell: comes back as a blank
     Put(pic, 1, 6, "e", 0x1C);
     Put(pic, 2, 1, "`$x", 0x1C);                // a backtick and a code character: a code
-    Put(pic, 3, 1, std::string(80, 'f'), 0x1C); // a full row: an empty row below it
+    Put(pic, 3, 1, std::string(80, 'f'), 0x1C); // a full row: no empty row below it
     Put(pic, 4, 1, "g", 0x1C);
     RoundTrip(pic, MakeSansiCodes, ReadSansiLine);
-    ExpectScreen(Con, {{1, {{"ab", 0x07}, {"cd e", 0x1C}}},
+    ExpectScreen(Con, {{1, {{"ab", 0x00}, {"cd e", 0x1C}}},
                        {2, {{"x", 0x1E}}},
                        {3, {{std::string(80, 'f'), 0x1E}}},
-                       {5, {{"g", 0x1E}}}});
+                       {4, {{"g", 0x1E}}}});
 }
 
 } // namespace

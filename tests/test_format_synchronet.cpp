@@ -143,9 +143,12 @@ TEST_F(SynchronetFormat, WritesCodes) {
         {"empty rows get a line end",
          {{1, 1, "A", 0x07}, {3, 1, "B", 0x07}},
          Sx("^WA\r\n\r\nB\r\n")},
-        {"intensity carries over the row end",
+        {"a file line starts in normal intensity, as the reader takes it",
          {{1, 1, "A", 0x0E}, {2, 1, "B", 0x0C}},
-         Sx("^H^YA\r\n^RB\r\n")},
+         Sx("^H^YA\r\n^H^RB\r\n")},
+        {"a full row keeps its intensity into the next",
+         {{1, 1, std::string(80, 'x'), 0x0E}, {2, 1, "B", 0x0C}},
+         Sx("^H^Y") + std::string(80, 'x') + Sx("^RB\r\n")},
         {"the characters 1 and 9 are written bare", {{1, 1, "\x01\t", 0x07}}, Sx("^W^\t\r\n")},
     };
     RunWriteCases(MakeSynchronetCodes, cases);
@@ -194,14 +197,14 @@ TEST_F(SynchronetFormat, RoundTripExceptions) {
     Put(pic, 1, 3, "c", 0x1C);
     Put(pic, 1, 4, std::string(1, '\0'), 0x1C); // an empty cell: comes back as a blank
     Put(pic, 1, 5, "d", 0x1C);
-    Put(pic, 2, 1, "e", 0x1E);       // a line starting in high intensity ...
-    Put(pic, 2, 2, Sx("^Yf"), 0x1E); // ... and the character 1, read as a code
-    Put(pic, 2, 5, "g", 0x1D);       // ... whose change keeps high intensity
-    Put(pic, 3, 1, "h\ti", 0x1D);    // a tab comes back as eight blanks
+    Put(pic, 2, 1, "e", 0x1E);       // a line starting in high intensity keeps it ...
+    Put(pic, 2, 2, Sx("^Yf"), 0x1E); // ... but the character 1 is read as a code
+    Put(pic, 2, 5, "g", 0x1D);
+    Put(pic, 3, 1, "h\ti", 0x1D); // a tab comes back as eight blanks
     RoundTrip(pic, MakeSynchronetCodes, ReadSynchronetLine);
     ExpectScreen(Con, {{1, {{"ab", 0x07}, {"c d", 0x1C}}},
-                       {2, {{"ef", 0x16}, {"g", 0x15}}},
-                       {3, {{"h        i", 0x15}}}});
+                       {2, {{"ef", 0x1E}, {"g", 0x1D}}},
+                       {3, {{"h        i", 0x1D}}}});
 }
 
 } // namespace

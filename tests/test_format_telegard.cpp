@@ -66,6 +66,9 @@ TEST_F(TelegardFormat, BadBackgroundDigitStopsWithTheConversionError) {
                         {"AB`X1", "'X' is not a valid integer value"},
                         {"AB` 1", "' ' is not a valid integer value"},
                         {"AB`-1", "'-' is not a valid integer value"},
+                        {"AB`\x82"
+                         "1",
+                         "'\u00e9' is not a valid integer value"},
                     });
 }
 
@@ -89,9 +92,9 @@ TEST_F(TelegardFormat, WritesCodes) {
          {{1, 1, "A", 0xAF}, {1, 2, "B", 0x9E}},
          "`10FA`9EB\r\n"},
         {"a backquote in the picture is written as it is", {{1, 1, "`1", 0x07}}, "`07`1\r\n"},
-        {"a full row still ends with CR LF",
-         {{1, 1, std::string(80, 'x'), 0x07}},
-         "`07" + std::string(80, 'x') + "\r\n"},
+        {"a full row has no line end",
+         {{1, 1, std::string(80, 'x'), 0x07}, {2, 1, "y", 0x07}},
+         "`07" + std::string(80, 'x') + "y\r\n"},
     };
     RunWriteCases(MakeTelegardCodes, cases);
 }

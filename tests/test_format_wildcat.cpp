@@ -95,6 +95,13 @@ TEST_F(WildcatFormat, BadBackgroundDigitStopsWithTheConversionError) {
                         {"AB@-1@", "'-' is not a valid integer value"},
                         {"AB@$1@", "'$' is not a valid integer value"},
                         {"AB@@@@", "'@' is not a valid integer value"},
+                        // The byte is named as the picture shows it, in code page 437.
+                        {"AB@\x82"
+                         "1@",
+                         "'\u00e9' is not a valid integer value"},
+                        {"AB@\xdb"
+                         "1@",
+                         "'\u2588' is not a valid integer value"},
                     });
 }
 
@@ -122,9 +129,9 @@ TEST_F(WildcatFormat, WritesCodes) {
              {{1, 1, "A", 0x9E}, {1, 2, "B", 0xAF}, {1, 3, "C", 0xF0}},
              "@9E@A@10F@B@150@C\r\n"},
             {"an @ in the picture is written as it is", {{1, 1, "@1E@", 0x07}}, "@07@@1E@\r\n"},
-            {"a full row still ends with CR LF",
-             {{1, 1, std::string(80, 'x'), 0x07}},
-             "@07@" + std::string(80, 'x') + "\r\n"},
+            {"a full row has no line end",
+             {{1, 1, std::string(80, 'x'), 0x07}, {2, 1, "y", 0x07}},
+             "@07@" + std::string(80, 'x') + "y\r\n"},
         });
 }
 

@@ -137,15 +137,27 @@ TEST_F(SaveTest, MenuModeLeavesColumn80Out) {
     Con().Rows = 23;
     Put(1, 78, "xy");
     Put(1, 80, "Z");
-    EXPECT_EQ(Ascii(), std::string(77, ' ') + "xy\r\n");
+    // Column 79 is the last one: the row is full and has no line end.
+    EXPECT_EQ(Ascii(), std::string(77, ' ') + "xy");
     Con().FBuffer[1].Cells[78].Ch = 0;
     Con().FBuffer[1].Cells[79].Ch = 0;
     EXPECT_EQ(Ascii(), "");
 }
 
-TEST_F(SaveTest, RowsThatFillEveryColumnKeepTheirLineEnd) {
+// The console wraps after a glyph in the last column, so a full row is followed directly by
+// the next row's text, and a file whose last row is full ends without a line end.
+TEST_F(SaveTest, RowsThatFillEveryColumnHaveNoLineEnd) {
     Put(1, 1, std::string(80, 'x'));
-    EXPECT_EQ(Ascii(), std::string(80, 'x') + "\r\n");
+    EXPECT_EQ(Ascii(), std::string(80, 'x'));
+    Put(2, 1, "y");
+    EXPECT_EQ(Ascii(), std::string(80, 'x') + "y\r\n");
+    // The ANSI writer writes out the blanks on black it holds back at a full row's end, as
+    // blanks: cursor-forward would stop at the last column.
+    Put(1, 71, std::string(10, ' '));
+    EXPECT_EQ(Ansi(), KAnsiHeader + std::string(70, 'x') + std::string(10, ' ') + "y\r\n");
+    Put(2, 1, std::string(76, 'y') + "    ");
+    EXPECT_EQ(Ansi(), KAnsiHeader + std::string(70, 'x') + std::string(10, ' ') +
+                          std::string(76, 'y') + "    ");
 }
 
 TEST_F(SaveTest, AThousandLines) {

@@ -196,54 +196,41 @@ protected:
         for (const std::string& line : FileLines(bytes)) reader(Con, line, true);
     }
 
-    // For the codes that write background n as the reader's n + 1: black before the first
-    // background code stays black; every background after one comes back one lower, and black
-    // as light grey.
-    void ExpectBackgroundsComeBackOnePlaceLower(const TCodesMaker& make, TLineReader reader) {
+    // For the codes that write only the colours that changed: every background comes back as
+    // it was written, black after a coloured one included.
+    void ExpectBackgroundsComeBack(const TCodesMaker& make, TLineReader reader) {
         TMConsole pic;
         pic.FDispLines = 25;
-        Put(pic, 1, 1, "a", 0x07);
-        Put(pic, 1, 2, "b", 0x17);
-        Put(pic, 1, 3, "c", 0x07);
-        Put(pic, 1, 4, "d", 0x27);
-        Put(pic, 1, 5, "e", 0x37);
-        Put(pic, 1, 6, "f", 0x47);
-        Put(pic, 1, 7, "g", 0x57);
-        Put(pic, 1, 8, "h", 0x67);
-        Put(pic, 1, 9, "i", 0x77);
+        const std::uint8_t attrs[] = {0x07, 0x17, 0x07, 0x27, 0x37, 0x47, 0x57, 0x67, 0x77};
+        TRuns expected;
+        for (int i = 0; i < 9; ++i) {
+            Put(pic, 1, i + 1, std::string(1, char('a' + i)), attrs[i]);
+            expected.emplace_back(std::string(1, char('a' + i)), attrs[i]);
+        }
         RoundTrip(pic, make, reader);
-        ExpectScreen(Con, {{1,
-                            {{"a", 0x07},
-                             {"b", 0x07},
-                             {"c", 0x77},
-                             {"d", 0x17},
-                             {"e", 0x27},
-                             {"f", 0x37},
-                             {"g", 0x47},
-                             {"h", 0x57},
-                             {"i", 0x67}}}});
-        EXPECT_EQ(Con.FBackColor, 6);
+        ExpectScreen(Con, {{1, expected}});
+        EXPECT_EQ(Con.FBackColor, 7);
     }
 
     // What does not come back as it was saved, for the same codes; `yellowCode` is the code
     // that sets the foreground to yellow, written into the picture as text.
-    void ExpectShiftedRoundTripExceptions(const TCodesMaker& make, TLineReader reader,
-                                          const std::string& yellowCode) {
+    void ExpectChangedColoursRoundTripExceptions(const TCodesMaker& make, TLineReader reader,
+                                                 const std::string& yellowCode) {
         TMConsole pic;
         pic.FDispLines = 25;
-        Put(pic, 1, 1, "ab", 0x00);                 // before the first code: comes back grey
-        Put(pic, 1, 3, "c", 0x2C);                  // background 2: comes back as 1
-        Put(pic, 1, 4, "d", 0xAC);                  // background 10 has no code: stays
+        Put(pic, 1, 1, "ab", 0x00); // black on black first: coded, comes back
+        Put(pic, 1, 3, "c", 0x2C);
+        Put(pic, 1, 4, "d", 0xAC);                  // background 10 has no code: stays 2
         Put(pic, 1, 5, std::string(1, '\0'), 0x2C); // an empty cell: comes back as a blank
         Put(pic, 1, 6, "e", 0x2C);
         Put(pic, 2, 1, yellowCode + "x", 0x2C);     // text in the shape of a code: a code
-        Put(pic, 3, 1, std::string(80, 'f'), 0x2C); // a full row: an empty row below it
+        Put(pic, 3, 1, std::string(80, 'f'), 0x2C); // a full row: no empty row below it
         Put(pic, 4, 1, "g", 0x2C);
         RoundTrip(pic, make, reader);
-        ExpectScreen(Con, {{1, {{"ab", 0x07}, {"cd e", 0x1C}}},
-                           {2, {{"x", 0x1E}}},
-                           {3, {{std::string(80, 'f'), 0x1E}}},
-                           {5, {{"g", 0x1E}}}});
+        ExpectScreen(Con, {{1, {{"ab", 0x00}, {"cd e", 0x2C}}},
+                           {2, {{"x", 0x2E}}},
+                           {3, {{std::string(80, 'f'), 0x2E}}},
+                           {4, {{"g", 0x2E}}}});
     }
 
     // What does not come back as it was saved, for the codes that write both colours of every
@@ -258,13 +245,13 @@ protected:
         Put(pic, 1, 4, std::string(1, '\0'), 0x1C); // an empty cell: comes back as a blank
         Put(pic, 1, 5, "d", 0x1C);
         Put(pic, 2, 1, yellowOnGreen + "x", 0x1C);  // text in the shape of a code: a code
-        Put(pic, 3, 1, std::string(80, 'f'), 0x1C); // a full row: an empty row below it
+        Put(pic, 3, 1, std::string(80, 'f'), 0x1C); // a full row: no empty row below it
         Put(pic, 4, 1, "g", 0x1C);
         RoundTrip(pic, make, reader);
         ExpectScreen(Con, {{1, {{"ab", 0x07}, {"c", 0x1C}, {" d", 0x1C}}},
                            {2, {{"x", 0x2E}}},
                            {3, {{std::string(80, 'f'), 0x2E}}},
-                           {5, {{"g", 0x2E}}}});
+                           {4, {{"g", 0x2E}}}});
     }
 
     TMConsole Con;
@@ -307,13 +294,6 @@ inline void LetterRunsPicture(TMConsole& pic) {
             x += int(text.size());
         }
     }
-}
-
-// The background a saved background comes back as, for the codes that write background n as
-// the reader's n + 1: one lower, and black as light grey.
-inline std::uint8_t ShiftedBack(std::uint8_t attr) {
-    const int back = attr >> 4;
-    return std::uint8_t((back == 0 ? 7 : back - 1) << 4 | (attr & 15));
 }
 
 // Every cell of the first 25 lines of `con`, empty ones included, equals that of `pic`.

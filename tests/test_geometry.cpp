@@ -450,7 +450,8 @@ TEST_F(LongPictureTest, MenuModeLoadsAndSavesTwentyThreeLinesOfSeventyNineColumn
     for (int line = 24; line <= KMaxLines; ++line) ASSERT_EQ(LineText(line), "") << line;
     EXPECT_EQ(Con().FTopLine, 1);
 
-    std::string expected = std::string(79, 'w') + "\r\n" + std::string(6, 'w') + "\r\n";
+    // The full first row has no line end: its wrapped rest follows it directly.
+    std::string expected = std::string(79, 'w') + std::string(6, 'w') + "\r\n";
     for (int k = 2; k <= 22; ++k) expected += "line " + std::to_string(k) + "\r\n";
     EXPECT_EQ(SaveAscii(Dir.filePath("menu.asc")), expected);
     ASSERT_EQ(Messages.size(), 1u);

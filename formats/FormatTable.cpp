@@ -40,8 +40,9 @@ constexpr bool TableIsConsistent() {
         if (int(f.Save) != int(i) + 1) return false;
         // Open numbers rise by one in save-list order, so the open list is the rows in order.
         if (f.OpenNumber != 0 && f.OpenNumber != ++open) return false;
-        // A format is read back only when it is written as text, and then has both filters.
-        if ((f.OpenNumber != 0) != f.IsText() || (f.Reader != nullptr) != f.IsText()) return false;
+        // A format read back has its open filter. (That exactly the text formats have a reader
+        // and writer codes is checked by the tests: comparing a function's address with null is
+        // not a constant expression in an instrumented build.)
         if ((f.OpenFilter != nullptr) != (f.OpenNumber != 0)) return false;
     }
     return open == 10;

@@ -166,6 +166,14 @@ TEST(FormatTable, GivesBothListsTheirEntriesAndNumbersInOrder) {
     }
     for (const int outside : {-1, 0, 11, 12})
         EXPECT_EQ(FormatOfEntry(TOpenEntry(outside)), TSaveFormat::Ansi) << outside;
+
+    // Exactly the formats that are read back are written as text, with a reader for each.
+    for (int n = 1; n <= 12; ++n) {
+        const TFormat* f = FormatOf(TSaveFormat(n));
+        ASSERT_NE(f, nullptr) << n;
+        EXPECT_EQ(f->IsText(), f->OpenNumber != 0) << n;
+        EXPECT_EQ(f->Reader != nullptr, f->IsText()) << n;
+    }
 }
 
 class LoadTest : public EditorFixture {

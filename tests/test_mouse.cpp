@@ -571,7 +571,7 @@ TEST_F(Mouse, ARightPressOnASelectionOpensTheBlockMenuBesideThePointer) {
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(openedAt, QPoint(30 + 13 + 8, 40 + 17 + 30));
     EXPECT_EQ(Position(), "2 / 2");
-    // The items do nothing yet; the corners are kept.
+    // Erasing keeps the corners and the selection.
     EXPECT_EQ((std::vector{w.FSelX1, w.FSelY1, w.FSelX2, w.FSelY2}), (std::vector{2, 2, 5, 4}));
     EXPECT_TRUE(w.FSelected);
 

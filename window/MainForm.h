@@ -173,12 +173,24 @@ public:
     // Puts each pen's picture beside its Pen Types item.
     void DrawPenPictures();
 
-    // Block routines the keyboard loop and the mouse call (tools/Blocks.cpp).
+    // Blocks (tools/Blocks.cpp): the selection's highlight, the block menu's commands and the
+    // floating block. Every routine touches only cells on the shown screen whose line is in
+    // use, whatever the rectangles hold.
+    // Draws the selection in its cells' own colours (all four background bits).
     void DrawSelectionNormal();
     // Draws the rectangle between two screen cells highlighted, on the surface only.
     void HighlightRect(int x1, int y1, int x2, int y2);
-    void DrawTargetNormal();
+    void BlockErase();
+    void FillwithForeground1Click();
+    void FillwithBackground1Click();
+    void Move1Click();
+    void Copy1Click();
     void SetBlockMoving(bool value);
+    // The three drawing steps of an arrow step: the old target from the buffer, the source
+    // as blanks on black, the block at its target highlighted.
+    void DrawTargetNormal();
+    void BlankSource();
+    void DrawFloatingBlock();
     void MoveBlockLeft();
     void MoveBlockRight();
     void MoveBlockUp();

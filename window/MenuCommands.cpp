@@ -62,6 +62,12 @@ const TMenuCommand KMenuCommands[] = {
     // Info
     {&W::About2, &W::About1Click},
     {&W::WhatsNew1, &W::WhatsNew1Click},
+    // The block menu
+    {&W::Move1, &W::Move1Click},
+    {&W::Copy1, &W::Copy1Click},
+    {&W::Erase1, &W::BlockErase},
+    {&W::FillwithForeground1, &W::FillwithForeground1Click},
+    {&W::FillwithBackground1, &W::FillwithBackground1Click},
 };
 
 // A checkable QAction reverses its own mark before it reports the trigger. Here the marks

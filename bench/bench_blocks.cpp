@@ -1,0 +1,113 @@
+// Speed of the block routines on the real main window, against one redraw of the 80 by 25
+// view in the same run: a drag step over a 40 by 12 selection (the old rectangle drawn back,
+// the new one highlighted), an arrow step of a 40 by 12 floating block, and placing it. A drag
+// step and an arrow step should each cost less than the redraw.
+#include "support/BenchSupport.h"
+#include "window/MainForm.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct TSetup {
+    std::unique_ptr<TfrmDavoVavu> Window = benchsupport::MakeWindow(25);
+
+    TSetup() {
+        benchsupport::TLcg rng(4711);
+        TMConsole& con = *Window->Con;
+        for (int l = 1; l <= KMaxLines; ++l) {
+            for (int c = 1; c <= KMaxColumns; ++c)
+                con.FBuffer[l].Cells[c] = {std::uint8_t(rng.Next(256)), std::uint8_t(rng.Next(256)),
+                                           0};
+            con.FBuffer[l].Used = 1;
+        }
+        con.Redraw();
+    }
+
+    // A 40 by 12 selection in the middle of the screen.
+    void Select() {
+        TfrmDavoVavu& w = *Window;
+        w.FSelX1 = 20;
+        w.FSelY1 = 7;
+        w.FSelX2 = 59;
+        w.FSelY2 = 18;
+        w.FSelected = true;
+    }
+};
+
+TSetup& Setup() {
+    static TSetup setup;
+    return setup;
+}
+
+void BM_DragStep(benchmark::State& state) {
+    TSetup& s = Setup();
+    TfrmDavoVavu& w = *s.Window;
+    s.Select();
+    for (auto _ : state) {
+        w.DrawSelectionNormal();
+        w.HighlightRect(w.FSelX1, w.FSelY1, w.FSelX2, w.FSelY2);
+    }
+}
+BENCHMARK(BM_DragStep);
+
+void BM_ArrowStep(benchmark::State& state) {
+    TSetup& s = Setup();
+    TfrmDavoVavu& w = *s.Window;
+    s.Select();
+    w.Move1Click();
+    bool right = true;
+    for (auto _ : state) {
+        if (right)
+            w.MoveBlockRight();
+        else
+            w.MoveBlockLeft();
+        right = !right;
+    }
+    w.SetBlockMoving(false);
+}
+BENCHMARK(BM_ArrowStep);
+
+void BM_PlaceBlock(benchmark::State& state) {
+    TSetup& s = Setup();
+    TfrmDavoVavu& w = *s.Window;
+    s.Select();
+    w.Copy1Click();
+    w.MoveBlockRight();
+    for (auto _ : state) {
+        w.FCopyBlock = true;
+        w.FBlockMoving = true;
+        w.PlaceBlock();
+    }
+}
+BENCHMARK(BM_PlaceBlock);
+
+void BM_Redraw(benchmark::State& state) {
+    TMConsole& con = *Setup().Window->Con;
+    for (auto _ : state) {
+        con.Redraw();
+        benchmark::DoNotOptimize(con.Surface().constBits());
+    }
+}
+BENCHMARK(BM_Redraw);
+
+void Summary(const benchsupport::TSummaryReporter::TTimes& t) {
+    std::printf("\nRatios to one Redraw 80x25 (drag and arrow steps: target below 1):\n");
+    using R = benchsupport::TSummaryReporter;
+    R::Ratio(t, "drag step 40x12 / Redraw", "BM_DragStep", "BM_Redraw");
+    R::Ratio(t, "arrow step 40x12 / Redraw", "BM_ArrowStep", "BM_Redraw");
+    R::Ratio(t, "PlaceBlock 40x12 / Redraw", "BM_PlaceBlock", "BM_Redraw");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchsupport::TBenchSession session(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchsupport::TSummaryReporter reporter(Summary);
+    session.Run(&reporter);
+    return 0;
+}

@@ -74,11 +74,8 @@ protected:
     }
 
     TScreenCell& Cell(int column, int line) { return Con().FBuffer[line].Cells[column]; }
-    // The position box as the user next sees it: after the events queued so far are handled.
-    std::string Position() {
-        QCoreApplication::sendPostedEvents();
-        return W().XYEdit->text().toStdString();
-    }
+    // The position box as it stands right after the last event.
+    std::string Position() { return W().XYEdit->text().toStdString(); }
 
     std::vector<QAction*> PenItems() {
         TfrmDavoVavu& w = W();
@@ -135,15 +132,15 @@ TEST_F(Mouse, APressPaintsNothingTheFirstMovePaintsAndOnlyMovesMarkTheScreenInUs
     EXPECT_EQ(Position(), "5 / 3");
 }
 
-TEST_F(Mouse, ABurstOfMovesSetsThePositionTextOnceForTheLastCell) {
+TEST_F(Mouse, EveryMoveShowsThePositionAtOnce) {
     Press(Centre(3, 3));
     EXPECT_EQ(Position(), "3 / 3");
-    int changes = 0;
-    QObject::connect(W().XYEdit, &QLineEdit::textChanged, [&] { ++changes; });
-    for (int x = 4; x <= 9; ++x) Move(Centre(x, 3 + x % 2));
+    for (int x = 4; x <= 9; ++x) {
+        Move(Centre(x, 3 + x % 2));
+        EXPECT_EQ(Position(), std::to_string(x) + " / " + std::to_string(3 + x % 2));
+    }
     Move({-50, 40}); // beyond the edge: acts on the cursor's cell again
     EXPECT_EQ(Position(), "9 / 4");
-    EXPECT_EQ(changes, 1);
     for (int x = 4; x <= 9; ++x) EXPECT_EQ(Cell(x, 3 + x % 2).Ch, 219) << x;
     Release(Centre(9, 4));
 }

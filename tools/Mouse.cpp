@@ -108,7 +108,7 @@ void TfrmDavoVavu::ConMouseMove(TMConsole*, Qt::KeyboardModifiers, int x, int y)
         cell = {Con->CursorX(), Con->CursorY()};
         onScreen = OnShownScreen(*Con, cell);
     }
-    ShowPositionSoon();
+    ShowPosition();
 
     if (onScreen) {
         if (FLeftDown && FPenMode) {
@@ -141,22 +141,6 @@ void TfrmDavoVavu::ConMouseUp(TMConsole*, Qt::MouseButton, Qt::KeyboardModifiers
         FSelX2 = cell.X;
         FSelY2 = cell.Y;
     }
-}
-
-// Laying out the position box's text costs several times what painting a cell does, and the
-// box shows it only when the window is next repainted; so a stroke's moves, which the window
-// system hands over in bursts, set the text once when the burst is handled, with the cursor
-// as it then stands.
-void TfrmDavoVavu::ShowPositionSoon() {
-    if (FPositionPending) return;
-    FPositionPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            FPositionPending = false;
-            ShowPosition();
-        },
-        Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------------------------------------

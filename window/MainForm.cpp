@@ -402,8 +402,11 @@ void TfrmDavoVavu::ComboBox1Change() {
 }
 
 void TfrmDavoVavu::ShowPosition() {
-    XYEdit->setText(QString::number(Con->CursorX()) + " / " +
-                    QString::number(Con->CursorY() + Con->FTopLine - 1));
+    const QString text = QString::number(Con->CursorX()) + " / " +
+                         QString::number(Con->CursorY() + Con->FTopLine - 1);
+    // Laying out the box's text costs far more than painting a cell, and a mouse stroke shows
+    // the position on every move, most of them within the cell already shown.
+    if (XYEdit->text() != text) XYEdit->setText(text);
 }
 
 void TfrmDavoVavu::closeEvent(QCloseEvent* event) {

@@ -254,11 +254,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
-    // Shows the position text once the events queued now are handled (tools/Mouse.cpp).
-    void ShowPositionSoon();
-    bool FPositionPending = false;
-
     // Geometry steps (window/Geometry.cpp).
     bool ConfirmGeometryChange();
     void ChooseLineCount(int lines);

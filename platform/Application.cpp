@@ -108,6 +108,22 @@ QChar Cp437ToUnicode(unsigned char c) {
     return QChar(Cp437Unicode[c]);
 }
 
+std::string ToCp437(const QString& text) {
+    std::string codes;
+    codes.reserve(std::size_t(text.size()));
+    for (QChar c : text) {
+        // Downwards, so that the blank finds 32 before NUL.
+        char code = '?';
+        for (int i = 255; i >= 0; --i)
+            if (Cp437Unicode[i] == c.unicode()) {
+                code = char(i);
+                break;
+            }
+        codes += code;
+    }
+    return codes;
+}
+
 QString FromCp437(const std::string& bytes) {
     QString out;
     out.reserve(int(bytes.size()));

@@ -76,5 +76,8 @@ void SetInputHook(TInputHook hook);
 // bytes and for widgets that show the character sets), by the console font's own table.
 QString FromCp437(const std::string& bytes);
 QChar Cp437ToUnicode(unsigned char c);
+// The way back, for widgets that paint their text in the console's glyphs: each character's
+// code page 437 code ('?' where it has none; a blank is 32, never 0).
+std::string ToCp437(const QString& text);
 
 } // namespace platform

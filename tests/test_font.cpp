@@ -1,10 +1,12 @@
 // The console font's cell geometry: blocks split the cell exactly, box-drawing lines reach the
 // edges where neighbouring cells join, and every code but the blank ones shows something.
 #include "console/Cp437Font.h"
+#include "platform/Application.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 namespace {
 
@@ -86,6 +88,13 @@ TEST(Cp437Font, EveryCodeButNulShowsAsItsOwnCharacter) {
     EXPECT_EQ(Cp437Unicode[127], u'\u2302');
     EXPECT_EQ(Cp437Unicode[130], u'\u00e9');
     EXPECT_EQ(Cp437Unicode[219], u'\u2588');
+
+    // The way back from a text, as the glyph widgets read their captions.
+    std::string codes;
+    for (int code = 1; code < 256; ++code) codes += char(code);
+    EXPECT_EQ(platform::ToCp437(platform::FromCp437(codes)), codes);
+    EXPECT_EQ(platform::ToCp437(platform::FromCp437(std::string(1, '\0'))), " ");
+    EXPECT_EQ(platform::ToCp437(QString::fromUtf16(u"\u20ac")), "?") << "no code for the euro sign";
 }
 
 } // namespace

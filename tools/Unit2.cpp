@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Fonts.h"
+#include "tools/GlyphWidgets.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -48,7 +49,7 @@ TForm2::TForm2(QWidget* parent)
     setWindowTitle("Alternate Pen Types");
     setFont(platform::WindowFont());
 
-    ComboBox1 = new QComboBox(this);
+    ComboBox1 = new TGlyphComboBox(this);
     ComboBox1->setEditable(true);
     // Typed text only ever picks a row; it never becomes a 17th one.
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
@@ -57,7 +58,7 @@ TForm2::TForm2(QWidget* parent)
 
     static constexpr int lefts[5] = {48, 80, 112, 144, 176};
     for (int k = 0; k < 10; ++k) {
-        auto* button = new QRadioButton(this);
+        auto* button = new TGlyphRadioButton(this);
         button->setFont(platform::CharSetFont());
         button->setGeometry(lefts[k % 5], k < 5 ? 56 : 80, 25, 17);
         RadioButtons[k] = button;

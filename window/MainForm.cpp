@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Fonts.h"
 #include "platform/Shell.h"
+#include "tools/GlyphWidgets.h"
 #include "tools/Unit2.h"
 #include "window/Product.h"
 #include "window/Unit4.h"
@@ -22,6 +23,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QValidator>
 
 TfrmDavoVavu* frmDavoVavu = nullptr;
@@ -57,6 +60,29 @@ QIcon ColorSwatch(int n) {
     QPixmap pixmap(16, 16);
     pixmap.fill(QColor(SwatchLevel(qRed(c)), SwatchLevel(qGreen(c)), SwatchLevel(qBlue(c))));
     return QIcon(pixmap);
+}
+
+// The window font's colour names are wider than the boxes were laid out for ("Dark Magenta"
+// in the narrower box): narrow the face just enough that every name shows whole beside its
+// swatch. The label leaves the swatch and its spacing (4) and a pixel either side of the text.
+void FitColourNames(QComboBox* box) {
+    box->ensurePolished();
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    const QRect field =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+    const int room = field.width() - box->iconSize().width() - 4 - 2;
+    QFont font = box->font();
+    auto widest = [&] {
+        const QFontMetrics metrics(font);
+        int w = 0;
+        for (int i = 0; i < box->count(); ++i)
+            w = std::max(w, metrics.horizontalAdvance(box->itemText(i)));
+        return w;
+    };
+    for (int stretch = 100; stretch > 50 && widest() > room; --stretch)
+        font.setStretch(stretch - 1);
+    box->setFont(font);
 }
 
 // The position box takes at most 7 typed characters, but the program's own (longer) text
@@ -181,10 +207,10 @@ TfrmDavoVavu::TfrmDavoVavu(QWidget* parent)
     XYEdit->setValidator(new TypedLengthValidator(XYEdit, 7));
 
     Label6 = MakeLabel(central, "Function Keys", 264, 337);
-    Label3 = new QLabel(platform::FromCp437("1 2 3 4 5 6 7 8 9 10"), central);
+    Label3 = new TGlyphLabel(platform::FromCp437("1 2 3 4 5 6 7 8 9 10"), central);
     Label3->setFont(platform::CharSetFont());
     Label3->setGeometry(220, 353, 161, 17);
-    ComboBox1 = new QComboBox(central);
+    ComboBox1 = new TGlyphComboBox(central);
     ComboBox1->setFont(platform::CharSetFont());
     ComboBox1->setGeometry(216, 369, 177, 21);
 
@@ -205,6 +231,7 @@ TfrmDavoVavu::TfrmDavoVavu(QWidget* parent)
         // Styles that drop the list over the box show every entry; a plain drop-down list
         // keeps to the eight visible entries.
         box->setStyleSheet("QComboBox { combobox-popup: 0; }");
+        FitColourNames(box);
     }
 
     rightclickmenu = new QMenu(this);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -73,6 +74,35 @@ TEST(Cp437Font, BoxLinesReachTheEdgesTheyJoin) {
 TEST(Cp437Font, DescendersKeepTheirBottomRow) {
     for (char letter : {'g', 'j', 'p', 'q', 'y'})
         EXPECT_NE(Cp437Font[static_cast<unsigned char>(letter)][kRows - 1], 0) << letter;
+}
+
+// The narrowest lit run of pixels in any row of the glyph (8 when the glyph is blank).
+int ThinnestStroke(int code) {
+    int thinnest = 8;
+    for (int y = 0; y < kRows; ++y) {
+        int run = 0;
+        for (int x = 0; x <= 8; ++x) {
+            if (x < 8 && Pixel(code, x, y)) {
+                ++run;
+            } else {
+                if (run > 0) thinnest = std::min(thinnest, run);
+                run = 0;
+            }
+        }
+    }
+    return thinnest;
+}
+
+TEST(Cp437Font, TextHasThePcsTwoPixelStrokesAndLinesStayOnePixel) {
+    // Letters and digits built of upright strokes, accented letters among them: no stroke is
+    // a single pixel wide (diagonals and serifs, as in M, W or L, may be).
+    const std::string heavy =
+        "0123456789ABCDEFGHIJKNOPRSTUZabdehnpqru\x81\x82\x84\x8E\x94\x99\xE1\xE3";
+    for (char c : heavy)
+        EXPECT_GE(ThinnestStroke(std::uint8_t(c)), 2) << "code " << int(std::uint8_t(c));
+    // Upright box-drawing lines, the symbols and the integral halves keep one-pixel lines.
+    for (int code : {179, 186, 197, 206, 244, 245, 24, 26})
+        EXPECT_EQ(ThinnestStroke(code), 1) << "code " << code;
 }
 
 TEST(Cp437Font, EveryCodeButNulShowsAsItsOwnCharacter) {

@@ -58,10 +58,13 @@ TScreenCell& CellAt(TMConsole& con, int x, int y) {
 
 // Draws one character box on the canvas; the buffer is not touched.
 void DrawCell(TMConsole& con, int x, int y, std::uint8_t ch, QRgb fore, QRgb back) {
+    // These run for every cell of a drag step: one string for all of them.
+    static std::string glyph(1, ' ');
+    glyph[0] = char(ch);
     TCanvas& canvas = con.Canvas();
     canvas.FontColor = fore;
     canvas.BrushColor = back;
-    canvas.TextOut((x - 1) * KCellWidth, (y - 1) * KCellHeight, std::string(1, char(ch)));
+    canvas.TextOut((x - 1) * KCellWidth, (y - 1) * KCellHeight, glyph);
 }
 
 // A cell in its own colours, the background with all four bits: bit 7 shows as the bright
@@ -71,9 +74,21 @@ void DrawNormal(TMConsole& con, int x, int y) {
     DrawCell(con, x, y, cell.Ch, ConsolePalette[cell.Attr & 15], ConsolePalette[cell.Attr >> 4]);
 }
 
+// The highlight colours of every attribute's two halves, looked up rather than worked out for
+// each cell.
+struct THighlightColours {
+    QRgb Fore[16], Back[16];
+    THighlightColours() {
+        for (int n = 0; n < 16; ++n) {
+            Fore[n] = ConsolePalette[HighlightFore(std::uint8_t(n))];
+            Back[n] = ConsolePalette[HighlightBack(std::uint8_t(n))];
+        }
+    }
+};
+const THighlightColours KHighlight;
+
 void DrawHighlighted(TMConsole& con, int x, int y, const TScreenCell& cell) {
-    DrawCell(con, x, y, cell.Ch, ConsolePalette[HighlightFore(cell.Attr & 15)],
-             ConsolePalette[HighlightBack(cell.Attr >> 4)]);
+    DrawCell(con, x, y, cell.Ch, KHighlight.Fore[cell.Attr & 15], KHighlight.Back[cell.Attr >> 4]);
 }
 
 // The console draws its own text in the colours of TextAttr: after drawing here the canvas goes

@@ -3,6 +3,7 @@
 // cursor and the view end up, and what the screen shows afterwards.
 #include "support/ConsoleTestUtil.h"
 #include "support/EditorFixture.h"
+#include "tools/Transforms.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -260,6 +262,66 @@ TEST_F(TransformTest, FlipsHomeTheCursorAndInversionsLeaveIt) {
         EXPECT_EQ(W().XYEdit->text(), position) << "the keyboard loop refreshes it later";
         EXPECT_TRUE(ScreenInUse);
     }
+}
+
+// The commands run the vector kernels where the processor has them; the portable loops must
+// give the same bytes on the same lines: every column count a line can have, blocks of lines
+// around the mirror's work area, cells beyond the columns and the Used flags untouched.
+TEST(TransformKernels, PortableAndVectorBuildsAgreeOnTheSameLines) {
+    using transforms::TKernel;
+    if (!transforms::HaveVectorInversions() && !transforms::HaveVectorMirror())
+        GTEST_SKIP() << "no vector build on this processor";
+    std::mt19937 rng(2406);
+    // Characters 0 and 32 often, attributes with and without bit 7.
+    auto randomLines = [&](int count) {
+        std::vector<TScreenLine> lines(static_cast<std::size_t>(count));
+        for (TScreenLine& line : lines) {
+            for (TScreenCell& cell : line.Cells) {
+                const unsigned r = rng();
+                cell.Ch = r % 4 == 0 ? 0 : r % 4 == 1 ? 32 : std::uint8_t(r >> 8);
+                cell.Attr = std::uint8_t(r >> 16);
+                cell.Reserved = std::uint8_t(r >> 24);
+            }
+            line.Used = std::uint8_t(rng() % 2);
+        }
+        return lines;
+    };
+    auto same = [](const std::vector<TScreenLine>& a, const std::vector<TScreenLine>& b) {
+        return std::memcmp(a.data(), b.data(), a.size() * sizeof(TScreenLine)) == 0;
+    };
+
+    for (int columns = 1; columns <= KMaxColumns; ++columns) {
+        SCOPED_TRACE(std::to_string(columns) + " columns");
+        for (auto invert : {transforms::InvertForeground, transforms::InvertBackground}) {
+            const std::vector<TScreenLine> before = randomLines(4);
+            std::vector<TScreenLine> portable = before, vector = before;
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                invert(portable[i].Cells + 1, columns, TKernel::Portable);
+                invert(vector[i].Cells + 1, columns, TKernel::Vector);
+            }
+            ASSERT_TRUE(same(portable, vector));
+            ASSERT_FALSE(same(portable, before)) << "the lines took part";
+        }
+        // Every column count in blocks of 33 lines (the work area takes 32 at a time); the
+        // other block sizes at the short lines and the column counts in use.
+        const bool everySize = columns <= 6 || columns == 79 || columns == 80 || columns == 255;
+        for (int count : {33, 1, 31, 32, 70}) {
+            if (count != 33 && !everySize) break;
+            const std::vector<TScreenLine> before = randomLines(count);
+            std::vector<TScreenLine> portable = before, vector = before;
+            transforms::MirrorLines(portable.data(), count, columns, TKernel::Portable);
+            transforms::MirrorLines(vector.data(), count, columns, TKernel::Vector);
+            ASSERT_TRUE(same(portable, vector)) << count << " lines";
+            if (columns > 1) {
+                ASSERT_FALSE(same(portable, before)) << count << " lines";
+            }
+        }
+    }
+    // The commands use the vector builds there are.
+    EXPECT_EQ(transforms::InversionKernel(),
+              transforms::HaveVectorInversions() ? TKernel::Vector : TKernel::Portable);
+    EXPECT_EQ(transforms::MirrorKernel(),
+              transforms::HaveVectorMirror() ? TKernel::Vector : TKernel::Portable);
 }
 
 } // namespace

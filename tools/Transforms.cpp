@@ -1,3 +1,5 @@
+#include "tools/Transforms.h"
+
 #include "window/MainForm.h"
 
 #include "console/Glyphs.h"
@@ -44,46 +46,53 @@ inline std::uint8_t Inverted(std::uint8_t ch, std::uint8_t attr) {
     return std::uint8_t(attr ^ Flip);
 }
 
-template <std::uint8_t Flip, bool KeepBlink> void InvertLine(std::uint8_t* cells, int columns) {
+template <std::uint8_t Flip, bool KeepBlink>
+void InvertLine(std::uint8_t* cells, int columns, transforms::TKernel kernel) {
     const int bytes = 3 * columns;
     int b = 0;
 #ifdef __SSE2__
-    // Sixteen bytes at a time: the attribute bytes are every third one, so a chunk's pattern of
-    // them repeats every three chunks. Each attribute's character is the byte before it, taken
-    // from the registers (the previous chunk's last byte carried over) rather than loaded
-    // again from memory the previous store has just written.
-    auto pattern = [](int phase) {
-        alignas(16) std::uint8_t p[16];
-        for (int i = 0; i < 16; ++i) p[i] = (phase + i) % 3 == 1 ? 0xFF : 0;
-        return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
-    };
-    const __m128i attrBytes[3] = {pattern(0), pattern(1), pattern(2)};
-    const __m128i flip = _mm_set1_epi8(char(Flip));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i minusOne = _mm_set1_epi8(-1);
-    __m128i last = zero;
-    for (int phase = 0; b + 16 <= bytes; b += 16, phase = phase == 2 ? 0 : phase + 1) {
-        auto* at = reinterpret_cast<__m128i*>(cells + b);
-        const __m128i v = _mm_loadu_si128(at);
-        const __m128i before = _mm_or_si128(_mm_slli_si128(v, 1), _mm_srli_si128(last, 15));
-        last = v;
-        // Attribute bytes whose character is not 0 ...
-        __m128i change = _mm_andnot_si128(_mm_cmpeq_epi8(before, zero), attrBytes[phase]);
-        // ... and, when the blink bit keeps a cell, whose bit 7 is clear.
-        if (KeepBlink) change = _mm_and_si128(change, _mm_cmpgt_epi8(v, minusOne));
-        _mm_storeu_si128(at, _mm_xor_si128(v, _mm_and_si128(change, flip)));
+    if (kernel == transforms::TKernel::Vector) {
+        // Sixteen bytes at a time: the attribute bytes are every third one, so a chunk's pattern of
+        // them repeats every three chunks. Each attribute's character is the byte before it, taken
+        // from the registers (the previous chunk's last byte carried over) rather than loaded
+        // again from memory the previous store has just written.
+        auto pattern = [](int phase) {
+            alignas(16) std::uint8_t p[16];
+            for (int i = 0; i < 16; ++i) p[i] = (phase + i) % 3 == 1 ? 0xFF : 0;
+            return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+        };
+        const __m128i attrBytes[3] = {pattern(0), pattern(1), pattern(2)};
+        const __m128i flip = _mm_set1_epi8(char(Flip));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i minusOne = _mm_set1_epi8(-1);
+        __m128i last = zero;
+        for (int phase = 0; b + 16 <= bytes; b += 16, phase = phase == 2 ? 0 : phase + 1) {
+            auto* at = reinterpret_cast<__m128i*>(cells + b);
+            const __m128i v = _mm_loadu_si128(at);
+            const __m128i before = _mm_or_si128(_mm_slli_si128(v, 1), _mm_srli_si128(last, 15));
+            last = v;
+            // Attribute bytes whose character is not 0 ...
+            __m128i change = _mm_andnot_si128(_mm_cmpeq_epi8(before, zero), attrBytes[phase]);
+            // ... and, when the blink bit keeps a cell, whose bit 7 is clear.
+            if (KeepBlink) change = _mm_and_si128(change, _mm_cmpgt_epi8(v, minusOne));
+            _mm_storeu_si128(at, _mm_xor_si128(v, _mm_and_si128(change, flip)));
+        }
     }
+#else
+    (void)kernel;
 #endif
-    // The rest, from the first attribute byte at or after b.
+    // The rest (the whole line in the portable build), from the first attribute byte at or
+    // after b.
     for (b += (4 - b % 3) % 3; b < bytes; b += 3)
         cells[b] = Inverted<Flip, KeepBlink>(cells[b - 1], cells[b]);
 }
 
-template <std::uint8_t Flip, bool KeepBlink> void InvertAttributes(TfrmDavoVavu& w) {
+void InvertAttributes(TfrmDavoVavu& w, void (*invert)(TScreenCell*, int, transforms::TKernel)) {
     TMConsole& con = *w.Con;
     const int n = DocumentLines(w);
     const int columns = con.Columns();
-    for (int i = 1; i <= n; ++i) InvertLine<Flip, KeepBlink>(CellBytes(con.FBuffer[i]), columns);
+    const transforms::TKernel kernel = transforms::InversionKernel();
+    for (int i = 1; i <= n; ++i) invert(con.FBuffer[i].Cells + 1, columns, kernel);
     con.Redraw();
 }
 
@@ -131,14 +140,52 @@ __attribute__((target("ssse3"))) void MirrorLinesSsse3(TScreenLine* lines, int c
 }
 #endif
 
-void MirrorLines(TScreenLine* lines, int count, int columns) {
+} // namespace
+
+namespace transforms {
+
+bool HaveVectorInversions() {
+#ifdef __SSE2__
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool HaveVectorMirror() {
 #ifdef KORVANE_HAVE_SSSE3_MIRROR
-    if (HaveSsse3()) return MirrorLinesSsse3(lines, count, columns);
+    return HaveSsse3();
+#else
+    return false;
+#endif
+}
+
+TKernel InversionKernel() {
+    return HaveVectorInversions() ? TKernel::Vector : TKernel::Portable;
+}
+
+TKernel MirrorKernel() {
+    return HaveVectorMirror() ? TKernel::Vector : TKernel::Portable;
+}
+
+void InvertForeground(TScreenCell* cells, int columns, TKernel kernel) {
+    InvertLine<0x0F, false>(reinterpret_cast<std::uint8_t*>(cells), columns, kernel);
+}
+
+void InvertBackground(TScreenCell* cells, int columns, TKernel kernel) {
+    InvertLine<0x70, true>(reinterpret_cast<std::uint8_t*>(cells), columns, kernel);
+}
+
+void MirrorLines(TScreenLine* lines, int count, int columns, TKernel kernel) {
+#ifdef KORVANE_HAVE_SSSE3_MIRROR
+    if (kernel == TKernel::Vector && HaveSsse3()) return MirrorLinesSsse3(lines, count, columns);
+#else
+    (void)kernel;
 #endif
     for (int i = 0; i < count; ++i) std::reverse(lines[i].Cells + 1, lines[i].Cells + 1 + columns);
 }
 
-} // namespace
+} // namespace transforms
 
 // Turns the picture upside down: line i and line n + 1 - i change places, each with all of its
 // cells and its Used flag. Swapping the pairs in place gives what a work copy would, with half
@@ -153,20 +200,21 @@ void TfrmDavoVavu::FlipHorizontal() {
 // Mirrors every line left to right within the columns in use; the cells beyond them and the
 // Used flags stay as they are.
 void TfrmDavoVavu::FlipVertical() {
-    MirrorLines(Con->FBuffer + 1, DocumentLines(*this), Con->Columns());
+    transforms::MirrorLines(Con->FBuffer + 1, DocumentLines(*this), Con->Columns(),
+                            transforms::MirrorKernel());
     Con->MoveCursor(1, 1);
     Con->Redraw();
 }
 
 // Foreground f becomes 15 - f; the background bits, the blink bit among them, stay.
 void TfrmDavoVavu::InvertColors1Click() {
-    InvertAttributes<0x0F, false>(*this);
+    InvertAttributes(*this, transforms::InvertForeground);
 }
 
 // Background b of 0..7 becomes 7 - b; a background of 8..15 (the blink bit set) and the
 // foreground stay.
 void TfrmDavoVavu::InvertBackgroundClick() {
-    InvertAttributes<0x70, true>(*this);
+    InvertAttributes(*this, transforms::InvertBackground);
 }
 
 // Each flip shows a shape beside its own image: an upper half block beside a lower one for the

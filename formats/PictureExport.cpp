@@ -1,5 +1,6 @@
 #include "formats/PictureExport.h"
 
+#include "console/Cp437Font.h"
 #include "platform/Application.h"
 #include "platform/SafeFile.h"
 #include "platform/SysUtils.h"
@@ -129,13 +130,13 @@ QImage ScreenPicture(const TMConsole& con) {
     return picture;
 }
 
-void SaveBmp(const QImage& picture, const QString& path) {
-    const unsigned width = unsigned(picture.width());
-    const unsigned height = unsigned(picture.height());
-    const unsigned stride = (width * 4 + 31) / 32 * 4;
+namespace {
+
+// The file and bitmap headers and the 16-colour palette of a width by height, 4-bit,
+// bottom-up bitmap; `stride` is the length of a pixel row in the file.
+std::string BmpHeaders(unsigned width, unsigned height, unsigned stride) {
     const unsigned headers = 14 + 40 + 16 * 4;
     const unsigned imageSize = stride * height;
-
     std::string out;
     out.reserve(headers + imageSize);
     out += "BM";
@@ -159,6 +160,20 @@ void SaveBmp(const QImage& picture, const QString& path) {
         out.push_back(char(qRed(c)));
         out.push_back(0);
     }
+    return out;
+}
+
+unsigned BmpStride(unsigned width) {
+    return (width * 4 + 31) / 32 * 4;
+}
+
+} // namespace
+
+void SaveBmp(const QImage& picture, const QString& path) {
+    const unsigned width = unsigned(picture.width());
+    const unsigned height = unsigned(picture.height());
+    const unsigned stride = BmpStride(width);
+    std::string out = BmpHeaders(width, height, stride);
     TPaletteIndex index;
     std::string row(stride, '\0');
     for (int y = int(height) - 1; y >= 0; --y) {
@@ -169,6 +184,52 @@ void SaveBmp(const QImage& picture, const QString& path) {
             row[x / 2] = char(std::uint8_t(row[x / 2]) | (x % 2 == 0 ? i << 4 : i));
         }
         out += row;
+    }
+    WriteWhole(path, out);
+}
+
+void SaveScreenBmp(const TMConsole& con, const QString& path) {
+    const int columns = con.Columns();
+    const int shown = con.FDispLines;
+    // A view reaching past the buffer shows rows no cell paints; only the picture knows them.
+    if (columns < 1 || shown < 1 || con.FTopLine < 1 || con.FTopLine + shown - 1 > KMaxLines) {
+        SaveBmp(ScreenPicture(con), path);
+        return;
+    }
+    const unsigned width = unsigned(columns * KCellWidth);
+    const unsigned height = unsigned(shown * KCellHeight);
+    const unsigned stride = BmpStride(width);
+    std::string out = BmpHeaders(width, height, stride);
+    out.resize(out.size() + std::size_t(stride) * height, '\0');
+    auto* bits = reinterpret_cast<std::uint8_t*>(out.data()) + (out.size() - stride * height);
+
+    // A cell's 8 pixels in a glyph row are 4 bytes of two pixels each. Per cell, the byte for
+    // each of the four ways two neighbouring glyph bits can be set; a glyph row is then four
+    // look-ups. The indices are those the console paints with: the foreground number, and
+    // the background's low three bits.
+    std::uint8_t pairs[KMaxColumns][4];
+    for (int r = 0; r < shown; ++r) {
+        const TScreenCell* cells = con.FBuffer[con.FTopLine + r].Cells + 1;
+        for (int c = 0; c < columns; ++c) {
+            const std::uint8_t fore = cells[c].Attr & 15;
+            const std::uint8_t back = (cells[c].Attr >> 4) & 7;
+            pairs[c][0] = std::uint8_t(back << 4 | back);
+            pairs[c][1] = std::uint8_t(back << 4 | fore);
+            pairs[c][2] = std::uint8_t(fore << 4 | back);
+            pairs[c][3] = std::uint8_t(fore << 4 | fore);
+        }
+        for (int g = 0; g < KCellHeight; ++g) {
+            // Bottom-up: the screen's top pixel row is the file's last.
+            std::uint8_t* p =
+                bits + std::size_t(height - 1 - unsigned(r * KCellHeight + g)) * stride;
+            for (int c = 0; c < columns; ++c, p += 4) {
+                const std::uint8_t glyph = Cp437Font[cells[c].Ch][g];
+                p[0] = pairs[c][glyph >> 6];
+                p[1] = pairs[c][(glyph >> 4) & 3];
+                p[2] = pairs[c][(glyph >> 2) & 3];
+                p[3] = pairs[c][glyph & 3];
+            }
+        }
     }
     WriteWhole(path, out);
 }

@@ -14,6 +14,9 @@ QImage ScreenPicture(const TMConsole& con);
 // was there before stays as it was.
 // An uncompressed 16-colour bitmap in the standard layout (4 bits per pixel, bottom-up rows).
 void SaveBmp(const QImage& picture, const QString& path);
+// The same bitmap of the screen as painted after a Redraw, taken from the cells in view: each
+// pixel's palette index is its cell's foreground or background, as the glyph's bit says.
+void SaveScreenBmp(const TMConsole& con, const QString& path);
 // A colour, baseline JPEG at `quality` (1..100).
 void SaveJpeg(const QImage& picture, const QString& path, int quality);
 

@@ -32,7 +32,7 @@ bool SavePicture(TMConsole& con, TSaveFormat format, const QString& textPath,
     con.Redraw();
     switch (format) {
     case TSaveFormat::Bmp:
-        SaveBmp(ScreenPicture(con), picturePath);
+        SaveScreenBmp(con, picturePath);
         return false;
     case TSaveFormat::Jpeg: {
         const QImage picture = ScreenPicture(con);

@@ -143,6 +143,32 @@ TEST_F(ExportTest, AScrolledViewExportsTheRowsItShows) {
     EXPECT_EQ(Con().FTopLine, 36);
 }
 
+// Every character in every attribute, backgrounds 8 to 15 included, scrolled and in both
+// widths: the bitmap holds the very pixels the console painted.
+TEST_F(ExportTest, TheBitmapIsThePaintedSurfacePixelForPixel) {
+    for (const int columns : {80, 79}) {
+        SCOPED_TRACE(testing::Message() << columns << " columns");
+        Con().SetScreenSize(std::uint8_t(columns), 25);
+        Geometry(100, 11, 1, 1);
+        for (int line = 1; line <= 100; ++line) {
+            for (int x = 1; x <= 80; ++x) {
+                const int k = line * 80 + x;
+                Con().FBuffer[line].Cells[x] =
+                    TScreenCell{std::uint8_t(k % 256), std::uint8_t(k * 7 % 256), 0};
+            }
+            Con().FBuffer[line].Used = 1;
+        }
+        const QImage image(Export(2, QStringLiteral("surface%1.bmp").arg(columns)));
+        const QImage shown = ScreenPicture(Con());
+        ASSERT_EQ(image.size(), QSize(columns * 8, 300));
+        ASSERT_EQ(shown.size(), image.size());
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ASSERT_EQ(image.pixel(x, y) | 0xff000000u, shown.pixel(x, y) | 0xff000000u)
+                    << "pixel " << x << ", " << y;
+    }
+}
+
 TEST_F(ExportTest, TheJpegDecodesToThePicture) {
     // Bands of two rows keep the colours away from the edges of the compressed blocks.
     for (int line = 1; line <= 25; ++line) Band(line, ((line - 1) / 2) % 16);

@@ -1,3 +1,6 @@
+// The console control: its cells and their operations, the attribute and its colours, painting
+// the view, the caret, keys and mouse. The cell kernels that draw are in MConsoleCells.cpp,
+// the ANSI interpreter in MConsoleAnsi.cpp.
 #include "console/MConsole.h"
 
 #include "console/Cp437Font.h"
@@ -12,190 +15,20 @@
 #include <algorithm>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 const QRgb ConsolePalette[16] = {
-    qRgb(0x00, 0x00, 0x00), qRgb(0x00, 0x00, 0xA8), qRgb(0x00, 0xA8, 0x00),
-    qRgb(0x00, 0xA8, 0xA8), qRgb(0xA8, 0x00, 0x00), qRgb(0xA8, 0x00, 0xA8),
-    qRgb(0xA8, 0x54, 0x00), qRgb(0xA8, 0xA8, 0xA8), qRgb(0x54, 0x54, 0x54),
-    qRgb(0x54, 0x54, 0xFC), qRgb(0x54, 0xFC, 0x54), qRgb(0x54, 0xFC, 0xFC),
-    qRgb(0xFC, 0x54, 0x54), qRgb(0xFC, 0x54, 0xFC), qRgb(0xFC, 0xFC, 0x54),
-    qRgb(0xFC, 0xFC, 0xFC)};
-
-const std::uint8_t AnsiColorMap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    qRgb(0x00, 0x00, 0x00), qRgb(0x00, 0x00, 0xA8), qRgb(0x00, 0xA8, 0x00), qRgb(0x00, 0xA8, 0xA8),
+    qRgb(0xA8, 0x00, 0x00), qRgb(0xA8, 0x00, 0xA8), qRgb(0xA8, 0x54, 0x00), qRgb(0xA8, 0xA8, 0xA8),
+    qRgb(0x54, 0x54, 0x54), qRgb(0x54, 0x54, 0xFC), qRgb(0x54, 0xFC, 0x54), qRgb(0x54, 0xFC, 0xFC),
+    qRgb(0xFC, 0x54, 0x54), qRgb(0xFC, 0x54, 0xFC), qRgb(0xFC, 0xFC, 0x54), qRgb(0xFC, 0xFC, 0xFC)};
 
 bool LoadedPending = true;
 
+using consolecells::Back;
+using consolecells::Fore;
+
 namespace {
 
-// The interpreter's state is one for the whole program, so that text written a character at a
-// time (the colour-code readers, the keyboard) still forms escape sequences.
-struct TInterpreterState {
-    bool EscSeen = false;
-    bool InSequence = false;
-    // The parameter being collected, kept as its value rather than its digits so that a byte
-    // costs no allocation; HasOverflow stands for digits beyond the 32-bit range.
-    std::int64_t ParamValue = 0;
-    bool HasOverflow = false;
-    int ParamCount = 1;
-    std::int32_t Params[11] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    std::uint8_t SavedX = 1;
-    int SavedY = 1;
-    // The last three bytes, the newest in the lowest eight bits. One word rather than three
-    // bytes: rewriting it byte by byte and reading it back whole stalls every byte.
-    std::uint32_t RZWindow = 'x' << 16 | 'x' << 8 | 'x';
-};
-
-TInterpreterState g_ansi;
-
-void PushRZ(std::uint8_t b) {
-    g_ansi.RZWindow = (g_ansi.RZWindow << 8 | b) & 0xFFFFFF;
-}
-
-std::int32_t TakeParam() {
-    const std::int32_t value = g_ansi.HasOverflow ? 0 : std::int32_t(g_ansi.ParamValue);
-    g_ansi.ParamValue = 0;
-    g_ansi.HasOverflow = false;
-    return value;
-}
-
-QRgb Fore(std::uint8_t attr) { return ConsolePalette[attr & 15]; }
-QRgb Back(std::uint8_t attr) { return ConsolePalette[(attr >> 4) & 7]; }
-
 constexpr int KBlinkMs = 530;
-
-// For each byte of a glyph row, its eight pixels as masks (all ones where the font sets a
-// pixel, leftmost first): a glyph row is then drawn as back ^ ((fore ^ back) & mask), eight
-// pixels in one or two vector stores instead of eight tests.
-struct TRowMasks {
-    alignas(32) std::uint32_t Pixels[256][8];
-};
-
-constexpr TRowMasks MakeRowMasks() {
-    TRowMasks t{};
-    for (int bits = 0; bits < 256; ++bits)
-        for (int i = 0; i < 8; ++i) t.Pixels[bits][i] = (bits & (0x80 >> i)) ? 0xFFFFFFFFu : 0u;
-    return t;
-}
-
-constexpr TRowMasks KRowMasks = MakeRowMasks();
-
-// Drawing cells is nearly all the work of a redraw and of the interpreter's glyphs, so it comes
-// in two builds: one for any x86-64 (SSE2), and one for processors with AVX2, where a glyph
-// row is a single store; the processor is asked once which one to use.
-#ifdef __SSE2__
-struct TColourPair {
-    __m128i Back, Diff;
-    TColourPair() = default;
-    TColourPair(QRgb fore, QRgb back)
-        : Back(_mm_set1_epi32(int(back))), Diff(_mm_set1_epi32(int(fore ^ back))) {}
-    void Put(QRgb* dst, const std::uint32_t* mask) const {
-        const auto* m = reinterpret_cast<const __m128i*>(mask);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
-                         _mm_xor_si128(Back, _mm_and_si128(Diff, _mm_load_si128(m))));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4),
-                         _mm_xor_si128(Back, _mm_and_si128(Diff, _mm_load_si128(m + 1))));
-    }
-};
-#else
-struct TColourPair {
-    QRgb Back, Diff;
-    TColourPair() = default;
-    TColourPair(QRgb fore, QRgb back) : Back(back), Diff(fore ^ back) {}
-    void Put(QRgb* dst, const std::uint32_t* mask) const {
-        for (int i = 0; i < KCellWidth; ++i) dst[i] = Back ^ (Diff & mask[i]);
-    }
-};
-#endif
-
-// One cell at dst; stride is the surface's line length in pixels.
-void PutCellBase(QRgb* dst, qsizetype stride, std::uint8_t ch, QRgb fore, QRgb back) {
-    const std::uint8_t* rows = Cp437Font[ch];
-    const TColourPair colours(fore, back);
-    for (int r = 0; r < KCellHeight; ++r, dst += stride)
-        colours.Put(dst, KRowMasks.Pixels[rows[r]]);
-}
-
-// A text row of cells (cells[0] is column 1) with its top left pixel at dst. Drawn pixel row by
-// pixel row across the text row, so that the stores run along the surface's memory.
-void PutRowBase(QRgb* dst, qsizetype stride, const TScreenCell* cells, int columns) {
-    const std::uint8_t* glyph[KMaxColumns];
-    TColourPair colours[KMaxColumns];
-    for (int c = 0; c < columns; ++c) {
-        glyph[c] = Cp437Font[cells[c].Ch];
-        colours[c] = TColourPair(Fore(cells[c].Attr), Back(cells[c].Attr));
-    }
-    for (int r = 0; r < KCellHeight; ++r, dst += stride)
-        for (int c = 0; c < columns; ++c)
-            colours[c].Put(dst + c * KCellWidth, KRowMasks.Pixels[glyph[c][r]]);
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#define KORVANE_HAVE_AVX2_CELLS 1
-
-typedef std::uint32_t TPixelRow __attribute__((vector_size(32)));
-typedef std::uint32_t TPixelRowUnaligned __attribute__((vector_size(32), aligned(4)));
-
-__attribute__((target("avx2"))) void PutCellAvx2(QRgb* dst, qsizetype stride, std::uint8_t ch,
-                                                 QRgb fore, QRgb back) {
-    const std::uint8_t* rows = Cp437Font[ch];
-    const TPixelRow b = TPixelRow{} + back;
-    const TPixelRow d = TPixelRow{} + (fore ^ back);
-    for (int r = 0; r < KCellHeight; ++r, dst += stride)
-        *reinterpret_cast<TPixelRowUnaligned*>(dst) =
-            b ^ (d & *reinterpret_cast<const TPixelRow*>(KRowMasks.Pixels[rows[r]]));
-}
-
-__attribute__((target("avx2"))) void PutRowAvx2(QRgb* dst, qsizetype stride,
-                                                const TScreenCell* cells, int columns) {
-    // The colours are spread into vectors once per cell; kept as vectors, the loop below is
-    // also left alone by the loop vectorizer, which would otherwise gather across cells.
-    const std::uint8_t* glyph[KMaxColumns];
-    TPixelRow back[KMaxColumns], diff[KMaxColumns];
-    for (int c = 0; c < columns; ++c) {
-        glyph[c] = Cp437Font[cells[c].Ch];
-        back[c] = TPixelRow{} + Back(cells[c].Attr);
-        diff[c] = TPixelRow{} + (Fore(cells[c].Attr) ^ Back(cells[c].Attr));
-    }
-    // Four pixel rows at a time: each cell's colours and glyph are then fetched three times,
-    // not twelve, while the stores still run along four lines of the surface. (Measured: this
-    // helps here, but slows the two-store SSE2 rows down.)
-    static_assert(KCellHeight % 4 == 0);
-    for (int r = 0; r < KCellHeight; r += 4, dst += 4 * stride)
-        for (int c = 0; c < columns; ++c) {
-            const std::uint8_t* g = glyph[c] + r;
-            const TPixelRow b = back[c], d = diff[c];
-            QRgb* p = dst + c * KCellWidth;
-            for (int k = 0; k < 4; ++k)
-                *reinterpret_cast<TPixelRowUnaligned*>(p + k * stride) =
-                    b ^ (d & *reinterpret_cast<const TPixelRow*>(KRowMasks.Pixels[g[k]]));
-        }
-}
-
-bool HaveAvx2() {
-    static const bool have = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return have;
-}
-#endif
-
-inline void PutCell(QRgb* dst, qsizetype stride, std::uint8_t ch, QRgb fore, QRgb back) {
-#ifdef KORVANE_HAVE_AVX2_CELLS
-    if (HaveAvx2()) return PutCellAvx2(dst, stride, ch, fore, back);
-#endif
-    PutCellBase(dst, stride, ch, fore, back);
-}
-
-inline void PutRow(QRgb* dst, qsizetype stride, const TScreenCell* cells, int columns) {
-#ifdef KORVANE_HAVE_AVX2_CELLS
-    if (HaveAvx2()) return PutRowAvx2(dst, stride, cells, columns);
-#endif
-    PutRowBase(dst, stride, cells, columns);
-}
 
 } // namespace
 
@@ -234,7 +67,9 @@ void TCanvas::CopyRect(int destLeft, int destTop, int srcLeft, int srcTop, int w
     FOwner.Invalidate();
 }
 
-const QImage& TCanvas::Image() const { return FOwner.FSurface; }
+const QImage& TCanvas::Image() const {
+    return FOwner.FSurface;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Construction
@@ -274,7 +109,9 @@ TMConsole::TMConsole(QWidget* owner) : QWidget(owner), FCanvas(*this) {
 
 TMConsole::~TMConsole() = default;
 
-void TMConsole::Loaded() { ClearScreen(); }
+void TMConsole::Loaded() {
+    ClearScreen();
+}
 
 void TMConsole::ResizeSurface(int width, int height) {
     setFixedSize(width, height);
@@ -357,8 +194,8 @@ void TMConsole::DrawGlyph(int px, int py, std::uint8_t ch, QRgb fore, QRgb back)
         // The whole cell is on the surface: the common case, without per-pixel clipping.
         // bits() once per cell, not scanLine() per row: each of them checks for sharing.
         const qsizetype stride = FSurfaceStride;
-        PutCell(reinterpret_cast<QRgb*>(FSurface.bits() + py * stride) + px, stride / 4, ch, fore,
-                back);
+        consolecells::Kernel().PutCell(reinterpret_cast<QRgb*>(FSurface.bits() + py * stride) + px,
+                                       stride / 4, ch, fore, back);
         return;
     }
     const std::uint8_t* rows = Cp437Font[ch];
@@ -539,7 +376,9 @@ void TMConsole::Brighten() {
     if (fore < 8) SetForeground(fore + 8);
 }
 
-void TMConsole::ResetAttr() { SetTextAttr(7); }
+void TMConsole::ResetAttr() {
+    SetTextAttr(7);
+}
 
 bool TMConsole::DrawViewRow(int row) {
     const int line = FTopLine + row - 1;
@@ -548,8 +387,8 @@ bool TMConsole::DrawViewRow(int row) {
     const int py = (row - 1) * KCellHeight;
     if (py >= 0 && py + KCellHeight <= FSurfaceHeight && FColumns * KCellWidth <= FSurfaceWidth) {
         const qsizetype stride = FSurfaceStride;
-        PutRow(reinterpret_cast<QRgb*>(FSurface.bits() + py * stride), stride / 4, cells + 1,
-               FColumns);
+        consolecells::Kernel().PutRow(reinterpret_cast<QRgb*>(FSurface.bits() + py * stride),
+                                      stride / 4, cells + 1, FColumns);
     } else {
         for (int c = 1; c <= FColumns; ++c)
             DrawGlyph((c - 1) * KCellWidth, py, cells[c].Ch, Fore(cells[c].Attr),
@@ -621,175 +460,6 @@ void TMConsole::resizeEvent(QResizeEvent* event) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The interpreter
-
-void TMConsole::WriteText(std::string_view s) {
-    CaretOff();
-    for (const char c : s) {
-        const std::uint8_t b = std::uint8_t(c);
-
-        PushRZ((b >= 'a' && b <= 'z') ? std::uint8_t(b - 32) : b);
-        if (g_ansi.RZWindow == (std::uint32_t('R') << 16 | std::uint32_t('Z') << 8 | 13) && OnRZ) {
-            DeleteLine();
-            OnRZ(this);
-        }
-
-        if (b == 27) {
-            g_ansi.InSequence = false;
-            g_ansi.EscSeen = true;
-            continue;
-        }
-        if (g_ansi.EscSeen && b == '[') {
-            g_ansi.InSequence = true;
-            g_ansi.ParamValue = 0;
-            g_ansi.HasOverflow = false;
-            g_ansi.ParamCount = 1;
-            g_ansi.EscSeen = false;
-            std::fill(std::begin(g_ansi.Params), std::end(g_ansi.Params), -1);
-            continue;
-        }
-        if (g_ansi.InSequence) {
-            if (b == ' ' || b == '<' || b == '=' || b == '>' || b == '?') continue;
-            if (b >= '0' && b <= '9') {
-                if (!g_ansi.HasOverflow) {
-                    g_ansi.ParamValue = g_ansi.ParamValue * 10 + (b - '0');
-                    if (g_ansi.ParamValue > INT32_MAX) g_ansi.HasOverflow = true;
-                }
-                continue;
-            }
-            if (b == ';') {
-                g_ansi.Params[g_ansi.ParamCount] = TakeParam();
-                if (g_ansi.ParamCount < 10) ++g_ansi.ParamCount;
-                continue;
-            }
-            g_ansi.Params[g_ansi.ParamCount] = TakeParam();
-            // Cleared before the sequence runs: its message box may let other text through.
-            g_ansi.InSequence = false;
-            ExecuteSequence(b);
-            continue;
-        }
-
-        g_ansi.EscSeen = false;
-        switch (b) {
-        case 7: platform::Beep(); break;
-        case 8:
-            if (FCursorX > 1) --FCursorX;
-            break;
-        case 10:
-            if (FCursorY < Rows) ++FCursorY;
-            break;
-        case 13: FCursorX = 1; break;
-        default: WriteGlyph(b); break;
-        }
-    }
-    CaretOn();
-}
-
-void TMConsole::WriteGlyph(std::uint8_t b) {
-    const int x = FCursorX;
-    const int y = FCursorY;
-    const int line = y + FTopLine - 1;
-    if (line >= 1 && line <= KMaxLines) {
-        TScreenCell& cell = FBuffer[line].Cells[x];
-        cell.Ch = b;
-        cell.Attr = FTextAttr;
-        FBuffer[line].Used = 1;
-        DrawGlyph((x - 1) * KCellWidth, (y - 1) * KCellHeight, b, FCanvas.FontColor,
-                  FCanvas.BrushColor);
-        Invalidate();
-    }
-    if (x < FColumns) {
-        FCursorX = std::uint8_t(x + 1);
-        return;
-    }
-    // The glyph filled the last column.
-    if (y == FDispLines && FTopLine + 1 <= Rows - 25 && FTopLine + FDispLines <= KMaxLines) {
-        ++FTopLine;
-        FCursorX = 1;
-        PushRZ(10);
-        PushRZ(13);
-    } else if (y < FDispLines) {
-        static constexpr char lineFeedReturn[2] = {10, 13};
-        WriteText(std::string_view(lineFeedReturn, 2));
-    }
-}
-
-void TMConsole::WriteLine(const std::string& s) {
-    CaretOff();
-    WriteText(std::string_view(s));
-    static constexpr char crlf[2] = {13, 10};
-    WriteText(std::string_view(crlf, 2));
-    CaretOn();
-}
-
-void TMConsole::ExecuteSequence(std::uint8_t final) {
-    const std::int32_t p1 = g_ansi.Params[1];
-    const std::int32_t p2 = g_ansi.Params[2];
-    const int move1 = p1 < 1 ? 1 : p1;
-    const int move2 = p2 < 1 ? 1 : p2;
-    const int x = FCursorX;
-    const int y = FCursorY;
-    switch (final) {
-    case 'A': MoveCursor(x, std::max(y - move1, 1)); break;
-    case 'B': MoveCursor(x, int(std::min<std::int64_t>(std::int64_t(y) + move1, Rows))); break;
-    case 'C':
-        MoveCursor(int(std::min<std::int64_t>(std::int64_t(x) + move1, FColumns)), y);
-        break;
-    case 'D': MoveCursor(std::max(x - move1, 1), y); break;
-    case 'H':
-    case 'f': MoveCursor(move2, move1); break;
-    case 'J':
-        if (p1 <= 0) ClearToScreenEnd();
-        else if (p1 == 1) ClearToScreenStart();
-        else if (p1 == 2) ClearScreen();
-        break;
-    case 'K':
-        if (p1 <= 0) ClearToLineEnd();
-        else if (p1 == 1) ClearToLineStart();
-        else if (p1 == 2) ClearLine();
-        break;
-    case 'm':
-        for (int i = 1; i <= 10; ++i) {
-            std::int32_t p = g_ansi.Params[i];
-            if (p == -1) break;
-            if (i == 1 && p < 1) p = 0;
-            if (p == 0) {
-                ResetAttr();
-            } else if (p == 1) {
-                Brighten();
-            } else if (p == 7) {
-                SetTextAttr(std::uint8_t((FTextAttr % 16) * 16 + FTextAttr / 16));
-            } else if (p == 8) {
-                SetTextAttr(0);
-            } else if (p >= 30 && p <= 37) {
-                const std::uint8_t bright = (FTextAttr % 16) >= 8 ? 8 : 0;
-                SetForeground(std::uint8_t(AnsiColorMap[p - 30] + bright));
-            } else if (p >= 40 && p <= 47) {
-                SetBackground(AnsiColorMap[p - 40]);
-            }
-        }
-        break;
-    case 'n':
-        if (p1 == 6 && OnESC6n)
-            OnESC6n("\x1b[" + std::to_string(FCursorY) + ";" + std::to_string(FCursorX) + "R");
-        break;
-    case 's':
-        g_ansi.SavedX = FCursorX;
-        g_ansi.SavedY = FCursorY;
-        break;
-    case 'u': MoveCursor(g_ansi.SavedX, g_ansi.SavedY); break;
-    case 'h': break;
-    default: {
-        const QChar shown =
-            final < 128 ? QChar(char16_t(final)) : platform::Cp437ToUnicode(final);
-        platform::MessageBox(QStringLiteral("Unknown ansi command: ") + shown,
-                             QStringLiteral("Hi"));
-        break;
-    }
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
 // Caret and focus
 
 inline QRect TMConsole::CaretRectAt(int x, int y) const {
@@ -797,7 +467,9 @@ inline QRect TMConsole::CaretRectAt(int x, int y) const {
     return QRect((x - 1) * KCellWidth, y * KCellHeight - 2, 8, 2);
 }
 
-QRect TMConsole::CaretRect() const { return FCaretExists ? FCaretRect : QRect(); }
+QRect TMConsole::CaretRect() const {
+    return FCaretExists ? FCaretRect : QRect();
+}
 
 inline void TMConsole::UpdateCaretArea() {
     // Nothing to repaint while hidden, nor while the whole control is waiting for a repaint.

@@ -34,7 +34,43 @@ extern const QRgb ConsolePalette[16];
 // ANSI colour order to PC colour number (its own inverse).
 extern const std::uint8_t AnsiColorMap[8];
 
+// The cell kernels (MConsoleCells.cpp): every cell the console draws whole ends in one of
+// these. Coordinates are pixels of a 32-bit surface; stride is its line length in pixels.
+namespace consolecells {
+
+inline QRgb Fore(std::uint8_t attr) {
+    return ConsolePalette[attr & 15];
+}
+// Bit 7 of an attribute is stored but never shown.
+inline QRgb Back(std::uint8_t attr) {
+    return ConsolePalette[(attr >> 4) & 7];
+}
+
+struct TCellKernel {
+    const char* Name;
+    // Glyph ch as an opaque 8 by 12 box in fore on back, its top left pixel at dst.
+    void (*PutCell)(QRgb* dst, qsizetype stride, std::uint8_t ch, QRgb fore, QRgb back);
+    // `columns` cells side by side (cells[0] leftmost), each in its own attribute's colours.
+    void (*PutRow)(QRgb* dst, qsizetype stride, const TScreenCell* cells, int columns);
+};
+
+// The build the console draws with: the AVX2 one where the processor has AVX2.
+const TCellKernel& Kernel();
+// Both builds, so that a test can hold them to the same pixels; the AVX2 one is null where
+// the processor (or the compiler) lacks it.
+const TCellKernel& PortableKernel();
+const TCellKernel* Avx2Kernel();
+
+} // namespace consolecells
+
 class TMConsole;
+
+// The interpreter's state (MConsoleAnsi.cpp) belongs to the program, not to a console, so text
+// written a character at a time still forms escape sequences. This puts it back as the program
+// starts: outside any sequence, saved cursor (1, 1), none of the R Z CR watch's bytes seen.
+// For tests and fuzz targets, whose runs must not leak an unfinished sequence into the next.
+void ResetInterpreterState();
+
 using TNotifyEvent = std::function<void(TMConsole* sender)>;
 using TESC6nReply = std::function<void(const std::string& reply)>;
 using TMouseEvent = std::function<void(TMConsole* sender, Qt::MouseButton button,

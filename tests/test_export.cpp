@@ -31,7 +31,7 @@ class ExportTest : public EditorFixture {
 protected:
     void SetUp() override {
         EditorFixture::SetUp();
-        consoletest::ResetInterpreter();
+        ResetInterpreterState();
         ASSERT_TRUE(Dir.isValid());
         W().SetScreenInUse(true);
         platform::SetInputHook(

@@ -33,7 +33,7 @@ class FailedWriteTest : public EditorFixture {
 protected:
     void SetUp() override {
         EditorFixture::SetUp();
-        consoletest::ResetInterpreter();
+        ResetInterpreterState();
         // Five rows in changing colours: every text writer writes each row on its own, so a
         // failure can come on the first write or on one after rows already went out.
         for (int line = 1; line <= 5; ++line) {

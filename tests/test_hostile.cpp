@@ -26,7 +26,7 @@ class HostileTest : public EditorFixture {
 protected:
     void SetUp() override {
         EditorFixture::SetUp();
-        consoletest::ResetInterpreter();
+        ResetInterpreterState();
         ASSERT_TRUE(Dir.isValid());
     }
 
@@ -169,7 +169,7 @@ TEST_F(HostileTest, NumbersOfAHundredDigitsCountAsZero) {
     };
     for (const HugeNumberCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        consoletest::ResetInterpreter();
+        ResetInterpreterState();
         const QString path =
             WriteFile("numbers.ans", KCsi + "5;10H" + c.Bytes + "X" + KCsi + "0m\r\n");
         Load(path, 1);

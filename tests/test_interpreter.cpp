@@ -3,7 +3,7 @@
 // report, and the box for a sequence it does not know.
 //
 // The interpreter's state is the program's, not a console's: every test starts with
-// consoletest::ResetInterpreter() so that an unfinished sequence cannot leak in.
+// ResetInterpreterState() so that an unfinished sequence cannot leak in.
 #include "console/MConsole.h"
 #include "platform/Application.h"
 #include "tests/support/ConsoleTestUtil.h"
@@ -51,10 +51,10 @@ std::unique_ptr<TMConsole> NewConsole(int rows = 25) {
 
 class InterpreterTest : public ::testing::Test {
 protected:
-    void SetUp() override { consoletest::ResetInterpreter(); }
+    void SetUp() override { ResetInterpreterState(); }
     void TearDown() override {
         platform::SetMessageHook({});
-        consoletest::ResetInterpreter();
+        ResetInterpreterState();
     }
 };
 
@@ -147,7 +147,7 @@ TEST_F(InterpreterTest, TextControlBytesAndSequences) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(Visible(k.input.Parts));
-        consoletest::ResetInterpreter();
+        ResetInterpreterState();
         auto c = NewConsole(k.rows);
         c->MoveCursor(k.x, k.y);
         c->SetTextAttr(k.attr);
@@ -200,7 +200,7 @@ TEST_F(InterpreterTest, EraseCodesRunTheirEraseOperation) {
     };
     for (const auto& [input, op] : cases) {
         SCOPED_TRACE(Visible({input}));
-        consoletest::ResetInterpreter();
+        ResetInterpreterState();
         auto c = NewConsole(), twin = NewConsole();
         for (TMConsole* t : {c.get(), twin.get()}) {
             consoletest::FillPicture(*t);
@@ -252,7 +252,7 @@ TEST_F(InterpreterTest, WrapAtTheLastColumn) {
     for (const Case& k : cases) {
         SCOPED_TRACE(::testing::Message() << k.rows << " rows, " << k.shown << " shown, FTopLine "
                                           << k.top << ", row " << k.y);
-        consoletest::ResetInterpreter();
+        ResetInterpreterState();
         TMConsole c;
         c.SetScreenSize(80, k.shown);
         c.FDispLines = k.shown;
@@ -282,7 +282,7 @@ TEST_F(InterpreterTest, RZThenCRDeletesTheLineWhenSomeoneListens) {
     for (const Case& k : cases) {
         SCOPED_TRACE(::testing::Message()
                      << Visible(k.input.Parts) << (k.listening ? " with OnRZ" : " without OnRZ"));
-        consoletest::ResetInterpreter();
+        ResetInterpreterState();
         auto c = NewConsole();
         consoletest::FillPicture(*c, 25);
         c->MoveCursor(5, 3);
@@ -313,7 +313,7 @@ TEST_F(InterpreterTest, RZThenCRDeletesTheLineWhenSomeoneListens) {
 TEST_F(InterpreterTest, RZSplitByTheWrapRaisesNothing) {
     for (const int rows : {25, 1000}) {
         SCOPED_TRACE(::testing::Message() << rows << " rows");
-        consoletest::ResetInterpreter();
+        ResetInterpreterState();
         auto c = NewConsole(rows);
         int raised = 0;
         c->OnRZ = [&](TMConsole*) { ++raised; };
@@ -355,7 +355,7 @@ TEST_F(InterpreterTest, UnknownFinalByteShowsABoxAndTheWriteGoesOn) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(Visible({k.input}));
-        consoletest::ResetInterpreter();
+        ResetInterpreterState();
         auto c = NewConsole();
         std::vector<platform::TMessageRequest> boxes;
         platform::SetMessageHook([&](const platform::TMessageRequest& request) {

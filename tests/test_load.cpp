@@ -180,7 +180,7 @@ class LoadTest : public EditorFixture {
 protected:
     void SetUp() override {
         EditorFixture::SetUp();
-        consoletest::ResetInterpreter();
+        ResetInterpreterState();
         ASSERT_TRUE(Dir.isValid());
     }
 
@@ -371,7 +371,7 @@ TEST_F(LoadTest, OneEndlessLineLoadsAsIfWhole) {
     reference.SetBackground(0);
     reference.SetForeground(7);
     reference.ClearScreen();
-    consoletest::ResetInterpreter();
+    ResetInterpreterState();
     reference.WriteLine(line.substr(0, line.size() - 1));
     reference.WriteLine("next");
     for (int l = 1; l <= 100; ++l)

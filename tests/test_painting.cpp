@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using consoletest::CellShows;
 using consoletest::Palette;
@@ -244,4 +245,52 @@ TEST(ConsolePainting, ScrollViewMovesWithinTheBufferAndRedraws) {
             EXPECT_TRUE(SameImage(c.Surface(), twin.Surface()));
         }
     }
+}
+
+// The console draws with one of two builds of its cell kernels, whichever the processor runs
+// best; each must give the font's pixels, so the portable build is held to the font and the
+// AVX2 build to the portable one, on the same rows: every glyph in every colour pair, at the
+// widths the editor uses and at the widest, on a surface whose lines are longer than the row,
+// so that a store past a row's last cell shows too.
+TEST(ConsoleCellKernels, BothBuildsDrawTheFontsPixels) {
+    constexpr int KWidth = KMaxColumns * KCellWidth + 24;
+    std::vector<TScreenCell> cells(KMaxColumns);
+    const auto drawn = [&](const consolecells::TCellKernel& kernel, int columns, int pass) {
+        QImage image(KWidth, 3 * KCellHeight, QImage::Format_RGB32);
+        image.fill(ConsolePalette[13]);
+        const qsizetype stride = image.bytesPerLine() / 4;
+        auto* top = reinterpret_cast<QRgb*>(image.bits());
+        for (int c = 0; c < columns; ++c) {
+            const int n = pass * KMaxColumns + c;
+            cells[c] = TScreenCell{std::uint8_t(n % 256), std::uint8_t((n * 7 + pass) % 256), 0};
+        }
+        kernel.PutRow(top + 8, stride, cells.data(), columns);
+        // One cell alone, below the row, in the colours of the row's first cell.
+        kernel.PutCell(top + 2 * KCellHeight * stride + 3, stride, cells[0].Ch,
+                       consolecells::Fore(cells[0].Attr), consolecells::Back(cells[0].Attr));
+        return image;
+    };
+    const consolecells::TCellKernel* avx2 = consolecells::Avx2Kernel();
+    for (const int columns : {1, 37, 79, 80, KMaxColumns})
+        for (int pass = 0; pass < 128; pass += columns < 80 ? 3 : 8) {
+            SCOPED_TRACE(::testing::Message() << columns << " columns, pass " << pass);
+            const QImage portable = drawn(consolecells::PortableKernel(), columns, pass);
+            int wrong = 0;
+            for (int c = 0; c < columns; ++c) {
+                const auto shown = consoletest::CellShows(portable.copy(8, 0, KWidth - 8, 12),
+                                                          c + 1, 1, cells[c].Ch, cells[c].Attr % 16,
+                                                          (cells[c].Attr / 16) % 8);
+                if (!shown && wrong++ < 3) ADD_FAILURE() << shown.message();
+            }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_TRUE(CellShows(portable.copy(3, 2 * KCellHeight, 8, 12), 1, 1, cells[0].Ch,
+                                  cells[0].Attr % 16, (cells[0].Attr / 16) % 8));
+            EXPECT_TRUE(RectIs(portable, QRect(0, 0, 8, 12), Palette(13)));
+            EXPECT_TRUE(RectIs(portable, QRect(8 + columns * 8, 0, KWidth - 8 - columns * 8, 24),
+                               Palette(13)));
+            if (avx2) {
+                EXPECT_TRUE(SameImage(drawn(*avx2, columns, pass), portable));
+            }
+        }
+    if (!avx2) GTEST_SKIP() << "this processor has no AVX2; only the portable build was drawn";
 }

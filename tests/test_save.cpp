@@ -35,7 +35,7 @@ class SaveTest : public EditorFixture {
 protected:
     void SetUp() override {
         EditorFixture::SetUp();
-        consoletest::ResetInterpreter();
+        ResetInterpreterState();
         ASSERT_TRUE(Dir.isValid());
         W().SetScreenInUse(true);
     }

@@ -68,8 +68,8 @@ void ResetConsole(TMConsole& con, const TGeometry& geometry) {
     con.SetBackground(0);
     con.MoveCursor(1, 1);
     // The interpreter's state lives for the whole run: end any sequence an earlier input left
-    // open, and save the home position.
-    con.WriteText("\x1b[s\x1b[h");
+    // open, forget its bytes, and save the home position.
+    ResetInterpreterState();
 }
 
 TMConsole& FreshConsole(const TGeometry& geometry) {

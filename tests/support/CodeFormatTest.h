@@ -92,7 +92,7 @@ struct TReadCase {
 inline void RunReadCases(TLineReader reader, const std::vector<TReadCase>& cases) {
     for (const TReadCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        consoletest::ResetInterpreter();
+        ResetInterpreterState();
         TMConsole con;
         StartLoad(con);
         for (const std::string& line : c.Lines) reader(con, line, c.NewLine);
@@ -119,7 +119,7 @@ inline void RunBadLineCases(TLineReader reader, const std::string& okLine,
                             const std::vector<TBadLineCase>& cases) {
     for (const TBadLineCase& c : cases) {
         SCOPED_TRACE(c.Line);
-        consoletest::ResetInterpreter();
+        ResetInterpreterState();
         TMConsole con;
         StartLoad(con);
         reader(con, okLine, true);
@@ -158,7 +158,7 @@ protected:
     void SetUp() override {
         platform::SetMessageHook(
             [](const platform::TMessageRequest&) { return platform::TMsgResult::Ok; });
-        consoletest::ResetInterpreter();
+        ResetInterpreterState();
         ASSERT_TRUE(Dir.isValid());
         StartLoad(Con);
     }
@@ -330,7 +330,7 @@ protected:
     // conversion error, keeps the lines before it, and leaves the picture unused and the
     // recent files as they were.
     void ExpectLoadEndsAtBadDigit(const char* bytes, int filterIndex) {
-        consoletest::ResetInterpreter();
+        ResetInterpreterState();
         QTemporaryDir folder;
         const QString path = folder.filePath("bad.bbs");
         {

@@ -127,11 +127,6 @@ void FillPicture(TMConsole& console, int lines) {
     }
 }
 
-void ResetInterpreter() {
-    TMConsole scratch;
-    scratch.WriteText("\x1b\x08");
-}
-
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();

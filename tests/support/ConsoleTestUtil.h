@@ -57,13 +57,6 @@ QImage Grab(TMConsole& console);
 // neighbours (character and attribute from line and column), with Reserved 1 and every Used 1.
 void FillPicture(TMConsole& console, int lines = KMaxLines);
 
-// The interpreter's state belongs to the program, not to a console, so one test's unfinished
-// sequence would reach the next. This writes ESC and BS to a scratch console: ESC abandons any
-// sequence and BS, not being "[", returns to plain text without drawing a glyph. Afterwards the
-// last three bytes seen are (something, ESC, BS), which cannot complete R Z CR, and the saved
-// cursor is whatever a test saved last: tests that restore it save it first.
-void ResetInterpreter();
-
 // Runs the event loop until done() holds or timeoutMs has passed; returns done().
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 

@@ -83,7 +83,7 @@ class SafeSave : public EditorFixture {
 protected:
     void SetUp() override {
         EditorFixture::SetUp();
-        consoletest::ResetInterpreter();
+        ResetInterpreterState();
         ASSERT_TRUE(Dir.isValid());
         // Three rows, which the writer writes one by one: a failure may come after the first.
         Con().WriteText("row one\r\nrow two\r\nrow three");

@@ -52,7 +52,7 @@ class RoundTripTest : public EditorFixture, public ::testing::WithParamInterface
 protected:
     void SetUp() override {
         EditorFixture::SetUp();
-        consoletest::ResetInterpreter();
+        ResetInterpreterState();
         ASSERT_TRUE(Dir.isValid());
         Geometry(KLines, 1, 1, 1);
         W().SetScreenInUse(true);

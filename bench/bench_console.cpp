@@ -79,24 +79,6 @@ void BM_FillBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_FillBaseline)->Arg(300)->Arg(600);
 
-void BM_PixelFillBaseline(benchmark::State& state) {
-    QImage image(640, int(state.range(0)), QImage::Format_RGB32);
-    const int width = image.width(), height = image.height();
-    const qsizetype stride = image.bytesPerLine();
-    QRgb colour = 0;
-    for (auto _ : state) {
-        ++colour;
-        uchar* bits = image.bits();
-        for (int y = 0; y < height; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
-            for (int x = 0; x < width; ++x) line[x] = colour;
-        }
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    state.SetLabel("per pixel 640 by " + std::to_string(state.range(0)));
-}
-BENCHMARK(BM_PixelFillBaseline)->Arg(300)->Arg(600);
-
 void BM_WriteAtOneCell(benchmark::State& state) {
     TMConsole c;
     c.FDispLines = 25;
@@ -212,8 +194,6 @@ public:
         std::printf("\nRatios (real time):\n");
         Ratio("Redraw 80x25 / QImage::fill 640x300", "BM_Redraw/25", "BM_FillBaseline/300");
         Ratio("Redraw 80x50 / QImage::fill 640x600", "BM_Redraw/50", "BM_FillBaseline/600");
-        Ratio("Redraw 80x25 / per-pixel fill 640x300", "BM_Redraw/25", "BM_PixelFillBaseline/300");
-        Ratio("Redraw 80x50 / per-pixel fill 640x600", "BM_Redraw/50", "BM_PixelFillBaseline/600");
         Ratio("interpreter / libvterm, line by line", "BM_InterpreterLines", "BM_VtermLines");
         Ratio("interpreter / libvterm, a byte a call", "BM_InterpreterBytes", "BM_VtermBytes");
         const double bytes = double(PictureBytes());

@@ -1,5 +1,7 @@
 #include "console/DosKeys.h"
 
+#include "console/PcScanCodes.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 
@@ -31,11 +33,9 @@ constexpr TKeyTable BuildKeyTable() {
     TKeyTable t{};
 
     // Letters: Ctrl gives the place in the alphabet, Alt the key's scan code.
-    constexpr std::uint8_t letterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                             49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
     for (int i = 0; i < 26; ++i)
         t[VkA + i] = {std::uint16_t('a' + i), std::uint16_t('A' + i), std::uint16_t(i + 1),
-                      std::uint16_t(Ext | letterScan[i])};
+                      std::uint16_t(Ext | pckey::LetterScan[i])};
 
     // Digit row: Alt+1..Alt+0 run 120..129; only 2 and 6 have a Ctrl code.
     constexpr char shifted[] = ")!@#$%^&*(";
@@ -59,27 +59,30 @@ constexpr TKeyTable BuildKeyTable() {
     t[222] = {'\'', '"', 0, Ext | 40};
 
     // Function keys; F11 and F12 came later to the PC and sit apart.
-    for (int n = 1; n <= 10; ++n)
-        t[VkF1 + n - 1] = {std::uint16_t(Ext | (58 + n)), std::uint16_t(Ext | (83 + n)),
-                           std::uint16_t(Ext | (93 + n)), std::uint16_t(Ext | (103 + n))};
-    t[122] = {Ext | 133, Ext | 135, Ext | 137, Ext | 139};
-    t[123] = {Ext | 134, Ext | 136, Ext | 138, Ext | 140};
+    for (int n = 0; n < 10; ++n)
+        t[VkF1 + n] = {
+            std::uint16_t(Ext | (pckey::F1 + n)), std::uint16_t(Ext | (pckey::ShiftF1 + n)),
+            std::uint16_t(Ext | (pckey::CtrlF1 + n)), std::uint16_t(Ext | (pckey::AltF1 + n))};
+    t[122] = {Ext | pckey::F11, Ext | pckey::ShiftF11, Ext | pckey::CtrlF11, Ext | pckey::AltF11};
+    t[123] = {Ext | pckey::F12, Ext | pckey::ShiftF12, Ext | pckey::CtrlF12, Ext | pckey::AltF12};
 
     // Cursor and editing keys; Shift only matters on Ins and Del.
-    t[36] = {Ext | 71, Ext | 71, Ext | 119, Ext | 151};
-    t[38] = {Ext | 72, Ext | 72, Ext | 141, Ext | 152};
-    t[33] = {Ext | 73, Ext | 73, Ext | 132, Ext | 153};
-    t[37] = {Ext | 75, Ext | 75, Ext | 115, Ext | 155};
-    t[39] = {Ext | 77, Ext | 77, Ext | 116, Ext | 157};
-    t[35] = {Ext | 79, Ext | 79, Ext | 117, Ext | 159};
-    t[40] = {Ext | 80, Ext | 80, Ext | 145, Ext | 160};
-    t[34] = {Ext | 81, Ext | 81, Ext | 118, Ext | 161};
-    t[45] = {Ext | 82, Ext | 5, Ext | 4, Ext | 162};
-    t[46] = {Ext | 83, Ext | 7, Ext | 6, Ext | 163};
+    t[36] = {Ext | pckey::Home, Ext | pckey::Home, Ext | 119, Ext | 151};
+    t[38] = {Ext | pckey::Up, Ext | pckey::Up, Ext | 141, Ext | 152};
+    t[33] = {Ext | pckey::PgUp, Ext | pckey::PgUp, Ext | 132, Ext | 153};
+    t[37] = {Ext | pckey::Left, Ext | pckey::Left, Ext | 115, Ext | 155};
+    t[39] = {Ext | pckey::Right, Ext | pckey::Right, Ext | 116, Ext | 157};
+    t[35] = {Ext | pckey::End, Ext | pckey::End, Ext | 117, Ext | 159};
+    t[40] = {Ext | pckey::Down, Ext | pckey::Down, Ext | 145, Ext | 160};
+    t[34] = {Ext | pckey::PgDn, Ext | pckey::PgDn, Ext | 118, Ext | 161};
+    t[45] = {Ext | pckey::Ins, Ext | 5, Ext | 4, Ext | 162};
+    t[46] = {Ext | pckey::Del, Ext | 7, Ext | 6, Ext | 163};
 
     // Keypad digits: the cursor keys without Num Lock, the digit with it or with Shift, and
     // with Alt the plain byte 1..9 (keypad 0 gives nothing).
-    constexpr std::uint8_t padOff[10] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
+    constexpr std::uint8_t padOff[10] = {pckey::Ins,  pckey::End,    pckey::Down,  pckey::PgDn,
+                                         pckey::Left, pckey::Centre, pckey::Right, pckey::Home,
+                                         pckey::Up,   pckey::PgUp};
     constexpr std::uint8_t padCtrl[10] = {4, 117, 145, 118, 115, 143, 116, 119, 141, 132};
     for (int d = 0; d < 10; ++d)
         t[VkNumpad0 + d] = {std::uint16_t(Ext | padOff[d]), std::uint16_t('0' + d),
@@ -93,7 +96,7 @@ constexpr TKeyTable BuildKeyTable() {
     t[111] = {'/', '/', Ext | 149, Ext | 164};
 
     t[8] = {8, 8, 127, Ext | 8};
-    t[9] = {9, Ext | 15, Ext | 148, 0};
+    t[9] = {9, Ext | pckey::BackTab, Ext | 148, 0};
     t[13] = {13, 13, 10, 0};
     t[27] = {27, 27, 0, 0};
     t[32] = {32, 32, 32, 0};

@@ -2,6 +2,7 @@
 // modifier states, the combinations that must give nothing, and the mapping of Qt's key
 // events onto virtual-key numbers and modifier states.
 #include "console/DosKeys.h"
+#include "console/PcScanCodes.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -58,13 +59,12 @@ std::map<int, Row> BuildExpected() {
     std::map<int, Row> rows;
     auto add = [&](const Row& r) { rows[r.VK] = r; };
 
-    const int scan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                          49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
     static const char* letterNames[26] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
                                           "J", "K", "L", "M", "N", "O", "P", "Q", "R",
                                           "S", "T", "U", "V", "W", "X", "Y", "Z"};
     for (int i = 0; i < 26; ++i)
-        add({65 + i, letterNames[i], P(97 + i), P(65 + i), P(i + 1), E(scan[i]), Kind::Letter});
+        add({65 + i, letterNames[i], P(97 + i), P(65 + i), P(i + 1), E(pckey::LetterScan[i]),
+             Kind::Letter});
 
     for (const Row& r : {
              // digit keys

@@ -4,6 +4,7 @@
 
 #include "support/EditorFixture.h"
 
+#include "console/PcScanCodes.h"
 #include "tools/Unit2.h"
 
 #include <QAction>
@@ -14,8 +15,7 @@
 
 namespace {
 
-constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81,
-              AltU = 22, F1 = 59;
+using namespace pckey;
 
 class KeyLoop : public EditorFixture {
 protected:
@@ -359,7 +359,7 @@ TEST_F(KeyLoop, UnusedCodesOnlyRewriteThePosition) {
             beeps = platform::BeepCount();
             // Tab, Ctrl+A, Ctrl+Enter, Ctrl+Backspace, Shift+Tab, F11, F12, Alt+A, Ins, Del.
             for (const std::string& key : {Plain(9), Plain(1), Plain(10), Plain(127), Ext(15),
-                                           Ext(133), Ext(134), Ext(30), Ext(82), Ext(83)}) {
+                                           Ext(F11), Ext(134), Ext(30), Ext(82), Ext(83)}) {
                 Keys(key);
             }
         },
@@ -388,7 +388,7 @@ TEST_F(KeyLoop, AFloatingBlockLetsOnlyEnterEscAndTheArrowsThrough) {
             W().XYEdit->setText("kept");
             beeps = platform::BeepCount();
             Keys("a" + Plain(8) + Plain(9) + Ext(F1) + Ext(Home) + Ext(End) + Ext(PgUp) +
-                 Ext(PgDn) + Ext(AltU) + Ext(133));
+                 Ext(PgDn) + Ext(AltU) + Ext(F11));
         },
         [&] {
             EXPECT_EQ(Position(), "kept");

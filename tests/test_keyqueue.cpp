@@ -2,6 +2,7 @@
 // translation and the queue, and the blocking read that hands the bytes out.
 #include "console/DosKeys.h"
 #include "console/MConsole.h"
+#include "console/PcScanCodes.h"
 #include "platform/Application.h"
 
 #include <QApplication>
@@ -128,7 +129,7 @@ TEST_F(KeyQueueTest, KeyEventsQueueTheirCodes) {
          {{Qt::Key_Escape, Alt}, {Qt::Key_Space, Alt}, {Qt::Key_Escape, Ctrl}, {Qt::Key_F13}},
          {},
          ""},
-        {"F1 then Down", {{Qt::Key_F1}, {Qt::Key_Down}}, {}, Bytes({0, 59, 0, 80})},
+        {"F1 then Down", {{Qt::Key_F1}, {Qt::Key_Down}}, {}, Bytes({0, pckey::F1, 0, pckey::Down})},
     };
     for (const Case& c : cases) {
         console.FKeyBuffer.clear();
@@ -148,7 +149,8 @@ TEST_F(KeyQueueTest, AutoRepeatQueuesEveryRepeat) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), repeat);
         QApplication::sendEvent(&console, &press);
     }
-    EXPECT_EQ(Show(console.FKeyBuffer), Show(Bytes({0, 80, 0, 80, 0, 80})));
+    EXPECT_EQ(Show(console.FKeyBuffer),
+              Show(Bytes({0, pckey::Down, 0, pckey::Down, 0, pckey::Down})));
 }
 
 TEST_F(KeyQueueTest, KeysQueuedBeforeAnyReadComeOutInOrder) {
@@ -157,7 +159,7 @@ TEST_F(KeyQueueTest, KeysQueuedBeforeAnyReadComeOutInOrder) {
     QTest::keyClick(&console, Qt::Key_Q);
     std::string read;
     for (int i = 0; i < 5; ++i) read.push_back(console.ReadKey());
-    EXPECT_EQ(Show(read), Show(Bytes({0, 59, 0, 80, 'q'})));
+    EXPECT_EQ(Show(read), Show(Bytes({0, pckey::F1, 0, pckey::Down, 'q'})));
     EXPECT_FALSE(console.HasKey());
 }
 

@@ -1,5 +1,6 @@
 #include "window/MainForm.h"
 
+#include "console/PcScanCodes.h"
 #include "platform/Application.h"
 #include "tools/Unit2.h"
 
@@ -9,32 +10,16 @@
 
 namespace {
 
-// Plain codes.
-constexpr std::uint8_t KBackspace = 8;
-constexpr std::uint8_t KEnter = 13;
-constexpr std::uint8_t KEsc = 27;
-
-// Extended codes (after a 0 byte).
-constexpr std::uint8_t KAltU = 22;
-constexpr std::uint8_t KF1 = 59;
-constexpr std::uint8_t KF10 = 68;
-constexpr std::uint8_t KHome = 71;
-constexpr std::uint8_t KUp = 72;
-constexpr std::uint8_t KPgUp = 73;
-constexpr std::uint8_t KLeft = 75;
-constexpr std::uint8_t KRight = 77;
-constexpr std::uint8_t KEnd = 79;
-constexpr std::uint8_t KDown = 80;
-constexpr std::uint8_t KPgDn = 81;
+using namespace pckey;
 
 bool IsArrow(std::uint8_t s) {
-    return s == KUp || s == KLeft || s == KRight || s == KDown;
+    return s == Up || s == Left || s == Right || s == Down;
 }
 
 void PlainKey(TfrmDavoVavu& w, std::uint8_t k) {
     TMConsole& con = *w.Con;
     switch (k) {
-    case KBackspace:
+    case Backspace:
         // At column 1 there is nothing to take back, and no reason to complain.
         if (con.CursorX() > 1) {
             // The blank left behind is on black, whatever the current background.
@@ -44,7 +29,7 @@ void PlainKey(TfrmDavoVavu& w, std::uint8_t k) {
             w.SetScreenInUse(true);
         }
         break;
-    case KEnter:
+    case Enter:
         if (w.FBlockMoving) {
             w.PlaceBlock();
         } else {
@@ -52,7 +37,7 @@ void PlainKey(TfrmDavoVavu& w, std::uint8_t k) {
             w.SetScreenInUse(true);
         }
         break;
-    case KEsc:
+    case Esc:
         // Also without a floating block: the last selection and target are redrawn anyway.
         w.DrawSelectionNormal();
         w.DrawTargetNormal();
@@ -89,7 +74,7 @@ void ExtendedKey(TfrmDavoVavu& w, std::uint8_t s) {
     const int x = con.CursorX();
     const int y = con.CursorY();
     switch (s) {
-    case KAltU: {
+    case AltU: {
         const std::uint8_t a = con.CellAttr(std::uint8_t(x), y + con.FTopLine - 1);
         con.SetForeground(a & 15);
         con.SetBackground(a >> 4);
@@ -99,19 +84,19 @@ void ExtendedKey(TfrmDavoVavu& w, std::uint8_t s) {
         w.ComboBoxEx2->setCurrentIndex((a >> 4) & 7);
         break;
     }
-    case KHome:
+    case Home:
         if (x > 1)
             con.MoveCursor(1, y);
         else
             platform::Beep();
         break;
-    case KEnd:
+    case End:
         if (x < con.Columns())
             con.MoveCursor(con.Columns(), y);
         else
             platform::Beep();
         break;
-    case KLeft:
+    case Left:
         if (w.FBlockMoving)
             w.MoveBlockLeft();
         else if (x > 1)
@@ -119,7 +104,7 @@ void ExtendedKey(TfrmDavoVavu& w, std::uint8_t s) {
         else
             platform::Beep();
         break;
-    case KRight:
+    case Right:
         if (w.FBlockMoving)
             w.MoveBlockRight();
         else if (x < con.Columns())
@@ -127,7 +112,7 @@ void ExtendedKey(TfrmDavoVavu& w, std::uint8_t s) {
         else
             platform::Beep();
         break;
-    case KUp:
+    case Up:
         if (w.FBlockMoving)
             w.MoveBlockUp();
         else if (y > 1)
@@ -137,7 +122,7 @@ void ExtendedKey(TfrmDavoVavu& w, std::uint8_t s) {
         else
             platform::Beep();
         break;
-    case KDown:
+    case Down:
         if (w.FBlockMoving) {
             w.MoveBlockDown();
         } else if (y < con.FDispLines) {
@@ -149,7 +134,7 @@ void ExtendedKey(TfrmDavoVavu& w, std::uint8_t s) {
             con.MoveCursor(x, con.FDispLines);
         }
         break;
-    case KPgUp:
+    case PgUp:
         if (con.FTopLine == 1) {
             if (y == 1)
                 platform::Beep();
@@ -160,14 +145,14 @@ void ExtendedKey(TfrmDavoVavu& w, std::uint8_t s) {
             con.Redraw();
         }
         break;
-    case KPgDn:
+    case PgDn:
         PageDown(w);
         break;
     default:
-        if (s >= KF1 && s <= KF10) {
+        if (s >= F1 && s <= F10) {
             int row = w.ComboBox1->currentIndex();
             if (row < 0 || row >= int(CharSets.size())) row = 0;
-            con.WriteText(char(CharSets[row][s - KF1]));
+            con.WriteText(char(CharSets[row][s - F1]));
         }
         break;
     }
@@ -183,7 +168,7 @@ void TfrmDavoVavu::ConLoaded(TMConsole*) {
     for (;;) {
         const std::uint8_t k = std::uint8_t(Con->ReadKey());
         // While a block floats only Enter, Esc and the arrows get through.
-        bool dropped = FBlockMoving && k != 0 && k != KEnter && k != KEsc;
+        bool dropped = FBlockMoving && k != 0 && k != Enter && k != Esc;
         if (!dropped && k != 0) {
             PlainKey(*this, k);
         } else if (!dropped) {
@@ -191,7 +176,7 @@ void TfrmDavoVavu::ConLoaded(TMConsole*) {
             dropped = FBlockMoving && !IsArrow(s);
             if (!dropped) {
                 ExtendedKey(*this, s);
-                if (s >= KF1 && s <= KF10) SetScreenInUse(true);
+                if (s >= F1 && s <= F10) SetScreenInUse(true);
             }
         }
         if (!dropped) ShowPosition();

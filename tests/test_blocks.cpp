@@ -222,6 +222,18 @@ TEST_F(BlockTest, EraseLeavesEmptyCellsInLightGreyOnBlack) {
     EXPECT_EQ(Saved(KAscii), "") << "a line of empty cells is empty for the writers";
 }
 
+TEST_F(BlockTest, AScrolledViewEditsTheLinesItShows) {
+    Geometry(100, 11, 1, 1);
+    Con().Redraw();
+    const Buffer before = Snapshot();
+    Select(2, 3, 4, 3);
+    EXPECT_TRUE(Shows(3, 3, Look::Highlighted, &before[13].Cells[3]));
+    Choose(W().Erase1);
+    for (int x = 2; x <= 4; ++x) EXPECT_EQ(Cell(x, 13), (TScreenCell{0, 7, 1})) << x;
+    EXPECT_TRUE(SameLine(Con().FBuffer[3], before[3])) << "line 3 is not on the screen";
+    EXPECT_TRUE(ScreenShows([](int, int) { return Look::Normal; }));
+}
+
 TEST_F(BlockTest, ReplacingColoursKeepsTheOtherHalfAndMarksLinesForTheBackground) {
     Con().ClearScreen();
     // Line 3 holds a word; line 4 was never used.

@@ -12,7 +12,7 @@
 namespace platform {
 
 struct TFileFilter {
-    QString Description; // as shown, e.g. "ANSI Files (*.ans)"
+    QString Description;  // as shown, e.g. "ANSI Files (*.ans)"
     QStringList Patterns; // e.g. {"*.ans"}
 };
 

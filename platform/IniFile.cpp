@@ -1,6 +1,8 @@
 #include "platform/IniFile.h"
 
+#include "platform/SafeFile.h"
 #include "platform/SysUtils.h"
+#include "platform/TextBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,23 +16,35 @@ bool SameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+QString IndexName(const QString& name) {
+    return name.toCaseFolded();
+}
+
 } // namespace
 
 TIniFile::TIniFile(const QString& fileName) : FFileName(fileName) {
     if (fileName.isEmpty()) return;
     QFile file(fileName);
-    if (file.open(QIODevice::ReadOnly)) SetText(QString::fromUtf8(file.readAll()));
+    if (file.open(QIODevice::ReadOnly)) SetBytes(file.readAll());
+}
+
+TIniFile::TSection& TIniFile::AddSection(const QString& name) {
+    FIndex.insert(IndexName(name), FSections.size());
+    FSections.push_back(TSection{name, {}});
+    return FSections.back();
 }
 
 void TIniFile::SetText(const QString& text) {
+    FLoose.clear();
     FSections.clear();
-    TSection* current = nullptr;
+    FIndex.clear();
+    std::vector<TEntry>* current = nullptr;
     qsizetype start = 0;
     const qsizetype length = text.size();
     while (start <= length) {
         qsizetype end = start;
         while (end < length && text[end] != u'\r' && text[end] != u'\n') ++end;
-        const QString line = text.mid(start, end - start).trimmed();
+        const QString line = QStringView(text).mid(start, end - start).trimmed().toString();
         // CR LF is one line end; a lone CR or LF is one as well.
         if (end < length && text[end] == u'\r' && end + 1 < length && text[end + 1] == u'\n')
             start = end + 2;
@@ -40,39 +54,34 @@ void TIniFile::SetText(const QString& text) {
         if (line.isEmpty() || line.startsWith(u';')) continue;
         if (line.size() >= 2 && line.startsWith(u'[') && line.endsWith(u']')) {
             const QString name = line.mid(1, line.size() - 2).trimmed();
-            current = FindSection(name);
-            if (!current) {
-                FSections.push_back(TSection{name, true, {}});
-                current = &FSections.back();
-            }
+            TSection* section = FindSection(name);
+            if (!section) section = &AddSection(name);
+            current = &section->Entries;
             continue;
         }
-        if (!current) {
-            // Lines before the first section belong to no section; keep them so a rewrite
-            // does not lose them.
-            if (FSections.empty() || FSections.front().Named)
-                FSections.insert(FSections.begin(), TSection{QString(), false, {}});
-            current = &FSections.front();
-        }
+        // Lines before the first section belong to no section; they are kept so that a
+        // rewrite does not lose them.
+        if (!current) current = &FLoose;
         const qsizetype eq = line.indexOf(u'=');
         if (eq < 0)
-            current->Entries.push_back(TEntry{line, QString(), false});
+            current->push_back(TEntry{line, QString(), false});
         else
-            current->Entries.push_back(
-                TEntry{line.left(eq).trimmed(), line.mid(eq + 1).trimmed(), true});
+            current->push_back(TEntry{line.left(eq).trimmed(), line.mid(eq + 1).trimmed(), true});
     }
 }
 
+void TIniFile::SetBytes(QByteArrayView bytes) {
+    SetText(DecodeKeepingBytes(bytes));
+}
+
 const TIniFile::TSection* TIniFile::FindSection(const QString& name) const {
-    for (const TSection& s : FSections)
-        if (s.Named && SameName(s.Name, name)) return &s;
-    return nullptr;
+    const auto at = FIndex.constFind(IndexName(name));
+    return at == FIndex.constEnd() ? nullptr : &FSections[*at];
 }
 
 TIniFile::TSection* TIniFile::FindSection(const QString& name) {
-    for (TSection& s : FSections)
-        if (s.Named && SameName(s.Name, name)) return &s;
-    return nullptr;
+    const auto at = FIndex.constFind(IndexName(name));
+    return at == FIndex.constEnd() ? nullptr : &FSections[*at];
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key,
@@ -85,10 +94,7 @@ QString TIniFile::ReadString(const QString& section, const QString& key,
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
     TSection* s = FindSection(section);
-    if (!s) {
-        FSections.push_back(TSection{section, true, {}});
-        s = &FSections.back();
-    }
+    if (!s) s = &AddSection(section);
     for (TEntry& e : s->Entries)
         if (e.HasValue && SameName(e.Key, key)) {
             e.Value = value;
@@ -103,8 +109,8 @@ bool TIniFile::SectionExists(const QString& section) const {
 
 QStringList TIniFile::Sections() const {
     QStringList names;
-    for (const TSection& s : FSections)
-        if (s.Named) names.append(s.Name);
+    names.reserve(qsizetype(FSections.size()));
+    for (const TSection& s : FSections) names.append(s.Name);
     return names;
 }
 
@@ -119,22 +125,38 @@ QStringList TIniFile::Keys(const QString& section) const {
 QString TIniFile::Text() const {
     static const QString crlf = QStringLiteral("\r\n");
     QString out;
-    for (const TSection& s : FSections) {
-        if (s.Named) out += u'[' + s.Name + u']' + crlf;
-        for (const TEntry& e : s.Entries)
-            out += (e.HasValue ? e.Key + u'=' + e.Value : e.Key) + crlf;
+    auto entries = [&](const std::vector<TEntry>& list) {
+        for (const TEntry& e : list) {
+            out += e.Key;
+            if (e.HasValue) {
+                out += u'=';
+                out += e.Value;
+            }
+            out += crlf;
+        }
         out += crlf;
+    };
+    if (!FLoose.empty()) entries(FLoose);
+    for (const TSection& s : FSections) {
+        out += u'[';
+        out += s.Name;
+        out += u']';
+        out += crlf;
+        entries(s.Entries);
     }
     return out;
 }
 
+QByteArray TIniFile::Bytes() const {
+    return EncodeKeepingBytes(Text());
+}
+
 void TIniFile::UpdateFile() const {
-    const QFileInfo info(FFileName);
-    QDir().mkpath(info.absolutePath());
-    QFile file(FFileName);
-    const QByteArray bytes = Text().toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size() || !file.flush())
+    QDir().mkpath(QFileInfo(FFileName).absolutePath());
+    TSafeFile file;
+    const QByteArray bytes = Bytes();
+    if (!file.Create(FFileName) || !file.Write(std::string_view(bytes.constData(), bytes.size())) ||
+        !file.Commit())
         throw EFCreateError(FormatMessage("Cannot create file %s", FFileName.toStdString()));
 }
 

@@ -7,7 +7,14 @@
 // "=" and a value. Blanks around the "=" and at both ends of a line are ignored; empty lines
 // and lines beginning with ";" are skipped (and are not written back). Section and key names
 // are matched without regard to case.
+//
+// The file's bytes come back as they were read, also where they are not UTF-8 (a hand-edited
+// value, an old file name): see TextBytes.h. Reading and writing take time in proportion to
+// the file's size, however many sections it has.
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -37,9 +44,13 @@ public:
     // The contents as UpdateFile writes them: every section as its name in brackets, its keys
     // as key=value, then an empty line; every line ended by CR LF.
     QString Text() const;
+    // The same for the file's bytes.
+    void SetBytes(QByteArrayView bytes);
+    QByteArray Bytes() const;
 
-    // Writes the contents to the file, creating its folder when needed. Throws
-    // EFCreateError "Cannot create file %s" when the file cannot be written.
+    // Writes the contents to the file, creating its folder when needed, the safe way: the file
+    // is whole afterwards, either the old one or the new one. Throws EFCreateError "Cannot
+    // create file %s" when the file cannot be written.
     void UpdateFile() const;
 
 private:
@@ -50,15 +61,19 @@ private:
     };
     struct TSection {
         QString Name;
-        bool Named = true; // false for lines met before the first section header
         std::vector<TEntry> Entries;
     };
 
     const TSection* FindSection(const QString& name) const;
     TSection* FindSection(const QString& name);
+    TSection& AddSection(const QString& name);
 
     QString FFileName;
+    // Lines met before the first section header belong to none; they are written first.
+    std::vector<TEntry> FLoose;
     std::vector<TSection> FSections;
+    // Section names, case folded, to their place in FSections.
+    QHash<QString, std::size_t> FIndex;
 };
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/InputFile.h"
 
-#include <QFile>
+#include "platform/TextBytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@ namespace platform {
 TInputFile::TInputFile(const QString& path) {
     // O_NONBLOCK keeps a FIFO from holding the open; fstat then tells what was opened.
     const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        ::open(EncodeKeepingBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

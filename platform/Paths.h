@@ -3,18 +3,27 @@
 // (the remembered folder, the settings file's "dir"). Paths use "/" as the separator; the
 // dialogs hand back native separators, which are the same here.
 
+#include <QByteArray>
 #include <QDir>
 #include <QString>
 
 namespace platform {
 
+namespace detail {
+template <typename TPath> TPath FolderOf(const TPath& path) {
+    const auto slash = path.lastIndexOf('/');
+    if (slash < 0) return TPath();
+    return path.left(slash == 0 ? 1 : slash);
+}
+} // namespace detail
+
 // Everything before the last separator; the root folder keeps its separator, and a name
-// without one has no folder (empty).
+// without one has no folder (empty). For text, and for the bytes the system calls take.
 inline QString FolderOf(const QString& path) {
-    const auto slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0) return QString();
-    if (slash == 0) return QStringLiteral("/");
-    return path.left(slash);
+    return detail::FolderOf(path);
+}
+inline QByteArray FolderOf(const QByteArray& path) {
+    return detail::FolderOf(path);
 }
 
 // A folder without its trailing separators, except the root folder itself.

@@ -1,8 +1,8 @@
 #include "platform/SafeFile.h"
 
 #include "platform/Paths.h"
+#include "platform/TextBytes.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -21,16 +21,15 @@ bool g_unnamedAllowed = true;
 // Links followed at most this deep, as the system itself does.
 constexpr int KMaxLinks = 40;
 
+// A name read from the settings file may hold bytes that are not UTF-8; they are its own.
 QByteArray Native(const QString& path) {
-    return QFile::encodeName(path);
+    return EncodeKeepingBytes(path);
 }
 
-// The folder of a native path; a bare name is in the current folder.
-QByteArray FolderOfNative(const QByteArray& path) {
-    const auto slash = path.lastIndexOf('/');
-    if (slash < 0) return QByteArray(".");
-    if (slash == 0) return QByteArray("/");
-    return path.left(slash);
+// The folder for the calls that need one: a bare name is in the current folder.
+QByteArray FolderForCalls(const QByteArray& path) {
+    const QByteArray folder = FolderOf(path);
+    return folder.isEmpty() ? QByteArray(".") : folder;
 }
 
 // The file a chain of symbolic links ends at (which need not exist yet).
@@ -42,7 +41,7 @@ QByteArray FollowLinks(QByteArray path) {
         const ssize_t n = ::readlink(path.constData(), target.data(), std::size_t(target.size()));
         if (n <= 0 || n >= target.size()) return path;
         target.truncate(n);
-        path = target.startsWith('/') ? target : FolderOfNative(path) + '/' + target;
+        path = target.startsWith('/') ? target : FolderForCalls(path) + '/' + target;
     }
     return path;
 }
@@ -112,7 +111,7 @@ bool TSafeFile::Create(const QString& path) {
     Abandon();
     FError = 0;
     FTarget = FollowLinks(Native(path));
-    FFolder = FolderOfNative(FTarget);
+    FFolder = FolderForCalls(FTarget);
 
     struct stat st {};
     FTargetExisted = ::stat(FTarget.constData(), &st) == 0;

@@ -48,7 +48,8 @@ bool Parse(const std::string& s, int& out) {
 
 int StrToInt(const std::string& s) {
     int value = 0;
-    if (!Parse(s, value)) throw EConvertError(FormatMessage("'%s' is not a valid integer value", s));
+    if (!Parse(s, value))
+        throw EConvertError(FormatMessage("'%s' is not a valid integer value", s));
     return value;
 }
 

@@ -1,13 +1,17 @@
 // The settings file's INI class: reading rules, the order of sections and keys on rewrite,
 // the line ends and the layout of a file written from nothing.
 #include "platform/IniFile.h"
+#include "platform/SafeFile.h"
 #include "platform/SysUtils.h"
+#include "platform/TextBytes.h"
 #include "support/FileTestUtil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using platform::TIniFile;
 
@@ -150,4 +154,87 @@ TEST(IniFile, UnwritableFileThrowsCannotCreate) {
     } catch (const platform::EFCreateError& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot create file " + path.toStdString());
     }
+}
+
+TEST(IniFile, BytesThatAreNotUtf8SurviveARewrite) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("korvane.ini");
+    // Latin-1 in a hand-added value and in a key, a recent path in an old encoding, a lone
+    // continuation byte, and UTF-8 text beside them.
+    WriteAll(path, "[mine]\r\n"
+                   "note=caf\xe9 au lait\r\n"
+                   "gr\xfc\xdf=\x80 stray\r\n"
+                   "utf8=caf\xc3\xa9\r\n"
+                   "[prevfile]\r\n"
+                   "file1=/art/m\xf6we.ans\r\n"
+                   "file1type=1\r\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("mine", "utf8"), QString::fromUtf8("caf\xc3\xa9"));
+    ini.WriteString("initialdir", "dir", "/art");
+    ini.UpdateFile();
+    EXPECT_EQ(ReadAll(path), QByteArray("[mine]\r\n"
+                                        "note=caf\xe9 au lait\r\n"
+                                        "gr\xfc\xdf=\x80 stray\r\n"
+                                        "utf8=caf\xc3\xa9\r\n"
+                                        "\r\n"
+                                        "[prevfile]\r\n"
+                                        "file1=/art/m\xf6we.ans\r\n"
+                                        "file1type=1\r\n"
+                                        "\r\n"
+                                        "[initialdir]\r\n"
+                                        "dir=/art\r\n"
+                                        "\r\n"));
+    // A value read and written back through the program keeps its bytes as well.
+    TIniFile again(path);
+    const QString old = again.ReadString("prevfile", "file1");
+    again.WriteString("prevfile", "file2", old);
+    EXPECT_TRUE(again.Bytes().contains("file2=/art/m\xf6we.ans\r\n"));
+}
+
+TEST(TextBytes, EveryByteSequenceComesBackAsItWas) {
+    struct TCase {
+        const char* Name;
+        QByteArray Bytes;
+        QString Text; // what valid UTF-8 reads as; empty where the bytes are not all valid
+    };
+    const TCase cases[] = {
+        {"ASCII", "plain /art/pic.ans", "plain /art/pic.ans"},
+        {"two, three and four bytes", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xa8",
+         QString::fromUtf8("\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xa8")},
+        {"Latin-1", "caf\xe9", {}},
+        {"an overlong slash", "\xc0\xaf", {}},
+        {"an encoded surrogate", "\xed\xa0\x80", {}},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", {}},
+        {"a sequence cut off", "ab\xe2\x82", {}},
+        {"a stray continuation", "\x80\xbf", {}},
+        {"every byte",
+         [] {
+             QByteArray all;
+             for (int i = 0; i < 256; ++i) all.append(char(i));
+             return all;
+         }(),
+         {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString text = platform::DecodeKeepingBytes(c.Bytes);
+        EXPECT_EQ(platform::EncodeKeepingBytes(text), c.Bytes);
+        if (!c.Text.isEmpty()) {
+            EXPECT_EQ(text, c.Text);
+        }
+    }
+}
+
+TEST(IniFile, AFailedWriteLeavesTheOldFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("korvane.ini");
+    const QByteArray old = "[prevfile]\r\nfile1=/old.ans\r\nfile1type=1\r\n\r\n";
+    WriteAll(path, old);
+    TIniFile ini(path);
+    ini.WriteString("prevfile", "file1", "/new.ans");
+    platform::SetWriteFailure(1, ENOSPC);
+    EXPECT_THROW(ini.UpdateFile(), platform::EFCreateError);
+    platform::SetWriteFailure(0, 0);
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"korvane.ini"});
 }

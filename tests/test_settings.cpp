@@ -3,17 +3,22 @@
 // is created when a test needs one, and read back byte for byte after a close.
 #include "platform/Application.h"
 #include "platform/FileDialogs.h"
+#include "platform/SafeFile.h"
 #include "support/FileTestUtil.h"
 #include "window/MainForm.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 using filetest::ReadAll;
@@ -331,4 +336,45 @@ TEST_F(Settings, AmpersandInAPathIsShownAsItself) {
     TfrmDavoVavu& w = Open();
     w.AddToHistory("/art/rock&roll.ans", "1");
     EXPECT_EQ(w.file11->iconText(), QString("/art/rock&roll.ans"));
+}
+
+TEST_F(Settings, ARecentPathThatIsNotUtf8OpensAndSurvives) {
+    // A file named in an old 8-bit encoding, listed by hand in the settings file.
+    const QByteArray name = QFile::encodeName(Work.path()) + "/m\xf6we.ans";
+    {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "Hi", 2), 2);
+        ::close(fd);
+    }
+    const QByteArray text = "[prevfile]\r\nfile1=" + name + "\r\nfile1type=1\r\n\r\n";
+    WriteAll(IniPath(), text);
+    TfrmDavoVavu& w = Open();
+    w.file11Click();
+    EXPECT_TRUE(ErrorTexts().isEmpty()) << ErrorTexts().join('\n').toStdString();
+    EXPECT_EQ(w.Con->CellChar(1, 1), 'H');
+
+    Close();
+    const QByteArray written = ReadAll(IniPath());
+    EXPECT_TRUE(written.startsWith("[prevfile]\r\nfile1=" + name + "\r\nfile1type=1\r\n"))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains("dir=" + QFile::encodeName(Work.path()) + "\r\n"));
+}
+
+TEST_F(Settings, AFailedWriteAtCloseLeavesTheFileAsItWas) {
+    const QByteArray text = SettingsText({{"/art/a.ans", "1"}, {"/art/b.ans", "4"}}, "/art");
+    WriteAll(IniPath(), text);
+    TfrmDavoVavu& w = Open();
+    w.AddToHistory("/art/new.ans", "1");
+    w.show();
+    // A full disk on the way out.
+    platform::SetWriteFailure(1, ENOSPC);
+    Close();
+    platform::SetWriteFailure(0, 0);
+    EXPECT_EQ(ErrorTexts(), QStringList{"Cannot create file " + IniPath()});
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(ReadAll(IniPath()), text);
+    EXPECT_EQ(QDir(QFileInfo(IniPath()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"korvane.ini"})
+        << "no temporary file stays beside it";
 }

@@ -6,10 +6,16 @@
 #include "support/FileTestUtil.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <map>
 
@@ -354,6 +360,137 @@ TEST_F(GeometryTest, TheControlsBelowTheConsoleFollowTheWindowsBottomEdge) {
         });
     }
     ASSERT_TRUE(RunLoop(steps));
+}
+
+TEST_F(GeometryTest, TheCaptionTheColoursAndTheDocumentStay) {
+    struct Case {
+        const char* name;
+        QAction* TfrmDavoVavu::*command;
+        Shape after;
+    };
+    const Case cases[] = {
+        {"1000 Lines", &TfrmDavoVavu::N1000Lines1, Lines(1000)},
+        {"Big Screen on", &TfrmDavoVavu::BigScreenMode1, Lines(50, true)},
+        {"Menu Mode on", &TfrmDavoVavu::MenuMode1, MenuMode(true)},
+        {"Big Screen off from menu mode", &TfrmDavoVavu::BigScreenMode1, Lines(25)},
+        {"255 Lines", &TfrmDavoVavu::N255Lines1, Lines(255)},
+    };
+    const QString path = "/art/logo.pcb";
+    const QString caption = "Korvane - " + path;
+    W().OpenDialog.FileName = path;
+    W().OpenDialog.FilterIndex = 8;
+    W().setWindowTitle(caption);
+    // Yellow on dark blue, chosen in the boxes as the user chooses.
+    W().ComboBoxEx1->setCurrentIndex(14);
+    W().FGColorChange();
+    W().ComboBoxEx2->setCurrentIndex(1);
+    W().BGColorChange();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture();
+        ASSERT_TRUE(W().mnuSave->isEnabled());
+        (W().*c.command)->trigger();
+        ExpectAskedOnce();
+        ExpectShape(c.after);
+        EXPECT_EQ(W().windowTitle(), caption);
+        EXPECT_EQ(W().OpenDialog.FileName, path);
+        EXPECT_EQ(W().OpenDialog.FilterIndex, 8);
+        EXPECT_EQ(Con().TextAttr(), 0x1E);
+        EXPECT_EQ(W().ComboBoxEx1->currentIndex(), 14);
+        EXPECT_EQ(W().ComboBoxEx2->currentIndex(), 1);
+        // Save is offered again only with the next picture, though the path is known.
+        EXPECT_FALSE(W().mnuSave->isEnabled());
+        EXPECT_FALSE(W().New1->isEnabled());
+        EXPECT_FALSE(W().transform1->menuAction()->isEnabled());
+        // The cleared screen shows the current background, every row of it.
+        for (int row : {1, c.after.shown})
+            EXPECT_EQ(CellPixel(c.after.columns, row), ConsolePalette[1]) << "row " << row;
+        EXPECT_EQ(Con().CellAttr(1, c.after.lines), 0x1E);
+    }
+}
+
+// Runs a handler on every message box once it is shown, from inside the box's own loop.
+class TAnswerWhenShown : public QObject {
+public:
+    explicit TAnswerWhenShown(std::function<void(QMessageBox*)> handler)
+        : FHandler(std::move(handler)) {
+        qApp->installEventFilter(this);
+    }
+    ~TAnswerWhenShown() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* box = qobject_cast<QMessageBox*>(watched))
+                QTimer::singleShot(0, this, [this, box] { FHandler(box); });
+        return false;
+    }
+
+private:
+    std::function<void(QMessageBox*)> FHandler;
+};
+
+// The question as the user meets it: a real box over the window, after a real click on the
+// menu item; closing it with Escape changes nothing, OK goes on.
+TEST_F(GeometryTest, TheRealQuestionBoxAnsweredByTheKeyboardAndTheMouse) {
+    platform::SetMessageHook(nullptr);
+    struct Seen {
+        QString text, title;
+        QMessageBox::Icon icon = QMessageBox::Information;
+        QMessageBox::StandardButtons buttons;
+    };
+    std::vector<Seen> seen;
+    // Answers the next box when it shows: OK with the mouse, or Escape, which closes it.
+    bool answerOk = false;
+    TAnswerWhenShown answerer([&](QMessageBox* box) {
+        seen.push_back({box->text(), box->windowTitle(), box->icon(), box->standardButtons()});
+        if (answerOk)
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    auto answer = [&](bool ok) { answerOk = ok; };
+    // Chooses an item of a menu with the mouse, as from the menu bar.
+    auto click = [&](QMenu* menu, QAction* item) {
+        menu->popup(W().mapToGlobal(QPoint(0, 0)));
+        QCoreApplication::processEvents();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        QCoreApplication::processEvents();
+        menu->hide();
+    };
+    ASSERT_TRUE(RunLoop({
+        [&] { Keys("hi"); },
+        [&] {
+            ASSERT_TRUE(ScreenInUse);
+            answer(false);
+            click(W().Modes1, W().MenuMode1);
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_EQ(seen[0].text, "Changing the number of lines clears the screen. Continue?");
+            EXPECT_EQ(seen[0].title, "Warning");
+            EXPECT_EQ(seen[0].icon, QMessageBox::NoIcon);
+            EXPECT_EQ(seen[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+            EXPECT_FALSE(W().MenuMode1->isChecked());
+            EXPECT_EQ(LineText(1), "hi");
+            EXPECT_TRUE(ScreenInUse);
+
+            answer(true);
+            click(W().Modes1, W().MenuMode1);
+            ASSERT_EQ(seen.size(), 2u);
+            ExpectShape(MenuMode());
+            EXPECT_EQ(LineText(1), "");
+            Keys("m");
+        },
+        [&] {
+            // Typed into the new 79-column screen; the line-count items cannot be chosen.
+            EXPECT_EQ(LineText(1), "m");
+            EXPECT_EQ(Con().Columns(), 79);
+            click(W().Image1, W().N100Lines1);
+            EXPECT_EQ(seen.size(), 2u);
+            EXPECT_EQ(W().FMaxLines, 23);
+            EXPECT_FALSE(W().N100Lines1->isChecked());
+            EXPECT_EQ(LineText(1), "m");
+        },
+    }));
+    EXPECT_TRUE(Messages.empty());
 }
 
 // Line k of the long picture: a full block, then "row k " and letters; at most 79 columns.

@@ -6,6 +6,7 @@
 #include "tools/Transforms.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <gtest/gtest.h>
@@ -251,6 +252,9 @@ TEST_F(TransformTest, FlipsHomeTheCursorAndInversionsLeaveIt) {
     for (const Command& command : {KFlipLines, KMirror, KInvertFore, KInvertBack}) {
         SCOPED_TRACE(command.Caption);
         Geometry(100, 20, 30, 12);
+        Con().SetTextAttr(0x4E);
+        W().ComboBoxEx1->setCurrentIndex(14);
+        W().ComboBoxEx2->setCurrentIndex(4);
         W().ShowPosition();
         const QString position = W().XYEdit->text();
         Choose(command);
@@ -261,6 +265,10 @@ TEST_F(TransformTest, FlipsHomeTheCursorAndInversionsLeaveIt) {
         EXPECT_EQ(Con().FTopLine, 20);
         EXPECT_EQ(W().XYEdit->text(), position) << "the keyboard loop refreshes it later";
         EXPECT_TRUE(ScreenInUse);
+        // The current colours stay, in the console and in the boxes.
+        EXPECT_EQ(Con().TextAttr(), 0x4E);
+        EXPECT_EQ(W().ComboBoxEx1->currentIndex(), 14);
+        EXPECT_EQ(W().ComboBoxEx2->currentIndex(), 4);
     }
 }
 

@@ -342,4 +342,23 @@ TEST_F(UnprivilegedSave, WritableFilesAreSavedWhereNoNewFileMayBeMade) {
     }
 }
 
+TEST_F(UnprivilegedSave, AReadOnlyFileInAnOpenFolderIsRefused) {
+    // The folder would take a new file, so a rename could replace the file; its own mode must
+    // still count.
+    const QString folder = Dir.filePath("open");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/locked.asc";
+    WriteAll(path, "kept");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    const struct stat before = Stat(path);
+
+    const TChildResult result = RunChild(path, 0);
+
+    EXPECT_EQ(result.Error, EACCES);
+    EXPECT_EQ(ReadAll(path), QByteArray("kept"));
+    EXPECT_EQ(Stat(path).st_ino, before.st_ino);
+    EXPECT_EQ(Entries(folder), QStringList{"locked.asc"});
+}
+
 } // namespace

@@ -149,6 +149,12 @@ void TMConsole::SetTextAttr(std::uint8_t value) {
     FCanvas.BrushColor = Back(value);
 }
 
+void TMConsole::CanvasToTextAttr() {
+    // Whoever drew on the canvas in other colours (a highlight, a floating block) may not have
+    // put them back; the next glyph the interpreter draws takes the canvas colours.
+    SetTextAttr(FTextAttr);
+}
+
 void TMConsole::SetCaret(bool value) {
     CaretOff();
     FCaret = value;
@@ -235,6 +241,7 @@ void TMConsole::WriteAt(const std::string& s, std::uint8_t x, int y, std::uint8_
         DrawText((x - 1) * KCellWidth, (y - 1) * KCellHeight, s.data(), length, Fore(attr),
                  Back(attr));
     }
+    CanvasToTextAttr();
     CaretOn();
 }
 
@@ -401,6 +408,7 @@ void TMConsole::Paint() {
     CaretOff();
     for (int r = 1; r <= FDispLines && r <= Rows; ++r) DrawViewRow(r);
     Invalidate();
+    CanvasToTextAttr();
     CaretOn();
     if (LoadedPending && OnLoaded) {
         LoadedPending = false;
@@ -424,6 +432,7 @@ void TMConsole::Redraw() {
     FCanvas.FillRect(FColumns * KCellWidth, 0, w, std::min(viewBottom, h));
     FCanvas.FillRect(0, viewBottom, w, h);
     Invalidate();
+    CanvasToTextAttr();
     CaretOn();
 }
 

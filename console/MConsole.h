@@ -216,6 +216,8 @@ private:
     bool DrawViewRow(int row);
     void FillPixels(int left, int top, int right, int bottom, QRgb colour);
     void Invalidate();
+    // The canvas colours back to those of TextAttr.
+    void CanvasToTextAttr();
     void WriteGlyph(std::uint8_t b);
     void CreateCaret();
     void UpdateCaretArea();

@@ -121,7 +121,9 @@ void TMConsole::WriteGlyph(std::uint8_t b) {
     const int x = FCursorX;
     const int y = FCursorY;
     const int line = y + FTopLine - 1;
-    if (line >= 1 && line <= KMaxLines) {
+    // A cursor moved down past the document's end by LF (the view scrolled by the wrap, so
+    // screen rows run ahead of lines) stores nothing: lines beyond Rows are not the picture's.
+    if (line >= 1 && line <= Rows && line <= KMaxLines) {
         TScreenCell& cell = FBuffer[line].Cells[x];
         cell.Ch = b;
         cell.Attr = FTextAttr;
@@ -134,13 +136,16 @@ void TMConsole::WriteGlyph(std::uint8_t b) {
         FCursorX = std::uint8_t(x + 1);
         return;
     }
-    // The glyph filled the last column.
+    // The glyph filled the last column: the view scrolls when the cursor is on its last row
+    // and the document goes on; otherwise the cursor goes to the next row whenever the next
+    // line is still the document's, shown or not (a load runs the cursor below the view, and
+    // a long line there wraps as it does on the screen). Only on the last line it stays.
     if (y == FDispLines && FTopLine + 1 <= Rows - 25 && FTopLine + FDispLines <= KMaxLines) {
         ++FTopLine;
         FCursorX = 1;
         PushRZ(10);
         PushRZ(13);
-    } else if (y < FDispLines) {
+    } else if (line < Rows) {
         static constexpr char lineFeedReturn[2] = {10, 13};
         WriteText(std::string_view(lineFeedReturn, 2));
     }

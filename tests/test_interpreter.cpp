@@ -236,18 +236,29 @@ TEST_F(InterpreterTest, SavedCursorOutOfRangeIsIgnored) {
     EXPECT_EQ(c->CursorY(), 30);
 }
 
-// A glyph in the last column: the next row, a scroll of the view by one line while the
-// document goes on below it (the limit counts 25 lines whatever is shown), or staying put.
+// A glyph in the last column: a scroll of the view by one line on its last row while the
+// document goes on below it (the limit counts 25 lines whatever is shown), else the next row
+// while the next line is the document's, or staying put on the document's last line.
 TEST_F(InterpreterTest, WrapAtTheLastColumn) {
     struct Case {
         int rows, shown, top, y;
         int etop, ex, ey;
     };
     const Case cases[] = {
-        {25, 25, 1, 10, 1, 1, 11},        {25, 25, 1, 25, 1, 80, 25},
-        {1000, 25, 1, 25, 2, 1, 25},      {1000, 25, 974, 25, 975, 1, 25},
-        {1000, 25, 975, 25, 975, 80, 25}, {1000, 50, 950, 50, 951, 1, 50},
-        {1000, 50, 951, 50, 951, 80, 50}, {1000, 25, 1, 30, 1, 80, 30},
+        {25, 25, 1, 10, 1, 1, 11},
+        {25, 25, 1, 25, 1, 80, 25},
+        {1000, 25, 1, 25, 2, 1, 25},
+        {1000, 25, 974, 25, 975, 1, 25},
+        {1000, 25, 975, 25, 975, 1, 26},
+        {1000, 25, 976, 25, 976, 80, 25},
+        {1000, 50, 950, 50, 951, 1, 50},
+        {1000, 50, 951, 50, 951, 80, 50},
+        // Below the rows shown the cursor wraps while the next line is the document's.
+        {1000, 25, 1, 30, 1, 1, 31},
+        {1000, 25, 1, 999, 1, 1, 1000},
+        {1000, 25, 1, 1000, 1, 80, 1000},
+        {100, 25, 1, 99, 1, 1, 100},
+        {100, 25, 1, 100, 1, 80, 100},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(::testing::Message() << k.rows << " rows, " << k.shown << " shown, FTopLine "
@@ -266,6 +277,20 @@ TEST_F(InterpreterTest, WrapAtTheLastColumn) {
         EXPECT_EQ(c.CursorY(), k.ey);
         c.WriteText("Q");
         EXPECT_EQ(c.FBuffer[k.etop + k.ey - 1].Cells[k.ex].Ch, 'Q');
+    }
+}
+
+// Lines wider than the screen, written as the loader writes them, up to the one that starts
+// on the document's last line: below the rows shown they wrap as they do above them.
+TEST_F(InterpreterTest, WideLinesWrapBelowTheRowsShown) {
+    for (const int rows : {1000, 25}) {
+        SCOPED_TRACE(::testing::Message() << rows << " lines");
+        ResetInterpreterState();
+        auto c = NewConsole(rows);
+        c->ClearScreen(); // as a load starts
+        consoletest::MarkBeyondWideLines(*c, rows);
+        for (int k = 1; k <= (rows - 1) / 3 + 1; ++k) c->WriteLine(consoletest::WideLine(k));
+        EXPECT_TRUE(consoletest::HoldsWideLines(*c, rows));
     }
 }
 

@@ -229,6 +229,21 @@ TEST_F(LoadTest, ALongDocumentShowsItsEnd) {
     EXPECT_TRUE(consoletest::CellShows(Con().Surface(), 1, 1, 'L', 7, 0));
 }
 
+// A picture of lines 160 glyphs wide, more of them than fit: in a 1000-line document the
+// rows below the 25 shown wrap as those above them; a 25-line document loads as it always did.
+TEST_F(LoadTest, WideLinesWrapBelowTheRowsShown) {
+    std::string bytes;
+    for (int k = 1; k <= 400; ++k) bytes += consoletest::WideLine(k) + "\r\n";
+    const QString path = WriteFile("wide.ans", bytes);
+    for (const int lines : {1000, 25}) {
+        SCOPED_TRACE(::testing::Message() << lines << " lines");
+        Geometry(lines, 1, 1, 1);
+        consoletest::MarkBeyondWideLines(Con(), lines);
+        Load(path);
+        EXPECT_TRUE(consoletest::HoldsWideLines(Con(), lines));
+    }
+}
+
 TEST_F(LoadTest, AFileOfExactlyMaxLinesLoadsWhole) {
     Geometry(100, 1, 1, 1);
     Load(WriteFile("hundred.ans", NumberedLines(100)));

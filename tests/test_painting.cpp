@@ -105,6 +105,32 @@ TEST(ConsolePainting, PaintAndRedrawShowEachCellInItsColours) {
     }
 }
 
+// Whatever colours were set on the canvas (a highlight drawn by the window), WriteAt, Paint
+// and Redraw leave it in TextAttr's colours: the next glyph typed shows in them.
+TEST(ConsolePainting, DrawingLeavesTheCanvasInTextAttrsColours) {
+    const std::pair<const char*, std::function<void(TMConsole&)>> ops[] = {
+        {"WriteAt", [](TMConsole& c) { c.WriteAt("x", 10, 10, 0x4E); }},
+        {"Paint", [](TMConsole& c) { c.Paint(); }},
+        {"Redraw", [](TMConsole& c) { c.Redraw(); }},
+    };
+    for (const auto& [name, op] : ops) {
+        SCOPED_TRACE(name);
+        ResetInterpreterState();
+        TMConsole c;
+        c.FDispLines = 25;
+        c.SetTextAttr(0x1E);
+        c.Canvas().FontColor = ConsolePalette[13];
+        c.Canvas().BrushColor = ConsolePalette[2];
+        op(c);
+        EXPECT_EQ(consoletest::Colour{c.Canvas().FontColor}, Palette(14));
+        EXPECT_EQ(consoletest::Colour{c.Canvas().BrushColor}, Palette(1));
+        c.MoveCursor(3, 5);
+        c.WriteText("A");
+        EXPECT_TRUE(CellShows(c.Surface(), 3, 5, 'A', 14, 1));
+        EXPECT_EQ(c.CellAttr(3, 5), 0x1E);
+    }
+}
+
 // Every cell of a view full of different glyphs and colours, at two widths, from FTopLine 7.
 TEST(ConsolePainting, PaintAndRedrawDrawEveryCellOfTheView) {
     using Draw = void (TMConsole::*)();

@@ -127,6 +127,63 @@ void FillPicture(TMConsole& console, int lines) {
     }
 }
 
+namespace {
+
+constexpr int KWideColumns = 160;
+const TScreenCell KBeyondMark{'#', 0x4E, 0};
+
+std::uint8_t WideGlyph(int line, int column) {
+    return std::uint8_t('A' + (line * 7 + column) % 26);
+}
+
+} // namespace
+
+std::string WideLine(int line) {
+    std::string text;
+    for (int j = 1; j <= KWideColumns; ++j) text.push_back(char(WideGlyph(line, j)));
+    return text;
+}
+
+void MarkBeyondWideLines(TMConsole& console, int rows) {
+    for (int l = 1; l <= KMaxLines; ++l) {
+        for (int c = l > rows ? 1 : 81; c <= KMaxColumns; ++c)
+            console.FBuffer[l].Cells[c] = KBeyondMark;
+        if (l > rows) console.FBuffer[l].Used = 1;
+    }
+}
+
+::testing::AssertionResult HoldsWideLines(const TMConsole& console, int rows) {
+    const int whole = (rows - 1) / 3;
+    for (int l = 1; l <= KMaxLines; ++l) {
+        const TScreenLine& line = console.FBuffer[l];
+        const int k = l == rows ? whole + 1 : (l + 2) / 3;
+        const int part = l == rows ? 0 : (l - 1) % 3;
+        if (l <= rows && line.Used != (part == 2 ? 0 : 1))
+            return ::testing::AssertionFailure()
+                   << "Used of line " << l << " is " << int(line.Used);
+        if (l > rows && line.Used != 1)
+            return ::testing::AssertionFailure()
+                   << "Used of line " << l << " below the document changed";
+        for (int c = 1; c <= KMaxColumns; ++c) {
+            TScreenCell want = KBeyondMark;
+            if (l <= rows && c <= 80) {
+                if (part == 2)
+                    want = TScreenCell{0, 7, 0};
+                else if (l == rows && c == 80)
+                    want = TScreenCell{WideGlyph(k, KWideColumns), 7, 0};
+                else
+                    want = TScreenCell{WideGlyph(k, part * 80 + c), 7, 0};
+            }
+            const TScreenCell& got = line.Cells[c];
+            if (!(got.Ch == want.Ch && got.Attr == want.Attr && got.Reserved == want.Reserved))
+                return ::testing::AssertionFailure()
+                       << "line " << l << " column " << c << " is " << ::testing::PrintToString(got)
+                       << ", expected " << ::testing::PrintToString(want);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();

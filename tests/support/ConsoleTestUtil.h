@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 
 // Cells compare by their three bytes.
 inline bool operator==(const TScreenCell& a, const TScreenCell& b) {
@@ -56,6 +57,18 @@ QImage Grab(TMConsole& console);
 // Fills lines 1..lines, columns 1..255 with a picture in which every cell differs from its
 // neighbours (character and attribute from line and column), with Reserved 1 and every Used 1.
 void FillPicture(TMConsole& console, int lines = KMaxLines);
+
+// Pictures of lines 160 glyphs wide, each followed by CR LF: on an 80-column console a line
+// takes three rows (the glyph in column 80 wraps, the 160th wraps again, then CR LF), so a
+// document of `rows` lines (rows - 1 a multiple of 3) holds (rows - 1) / 3 of them whole and
+// the start of the next on its last line, where the cursor stays in column 80 and the glyphs
+// after the 79th overwrite that cell.
+std::string WideLine(int line);
+// Marks every cell a load of such a picture must not touch: columns 81..255 of every line and
+// every line below `rows`.
+void MarkBeyondWideLines(TMConsole& console, int rows);
+// The console holds such a picture as said above, and the marks are untouched.
+::testing::AssertionResult HoldsWideLines(const TMConsole& console, int rows);
 
 // Runs the event loop until done() holds or timeoutMs has passed; returns done().
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);

@@ -4,6 +4,7 @@
 #include "support/ConsoleTestUtil.h"
 #include "support/EditorFixture.h"
 
+#include "tools/Blocks.h"
 #include "tools/Unit2.h"
 
 #include <QAction>
@@ -13,7 +14,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -58,6 +61,10 @@ protected:
     void Move(QPoint p) { Send(QEvent::MouseMove, p, Qt::NoButton); }
     void Release(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
         Send(QEvent::MouseButtonRelease, p, button);
+    }
+    // The second press of a double click, which the window system reports as its own event.
+    void DoublePress(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+        Send(QEvent::MouseButtonDblClick, p, button);
     }
     // A button released over a popup menu: the console never hears it come up.
     void ReleasedElsewhere(Qt::MouseButton button) { FHeld &= ~button; }
@@ -451,6 +458,158 @@ TEST_F(Mouse, OtherPaintsTheCharacterInForceUntilTheChoosersOk) {
     EXPECT_EQ(Cell(1, 2).Ch, 3);
     EXPECT_EQ(Cell(2, 2).Ch, 3);
     EXPECT_EQ(CheckedPens(), std::vector<QString>{"Other"});
+    Form2 = nullptr;
+}
+
+TEST_F(Mouse, OnlyALeftPressOnTheShownScreenTakesTheGrab) {
+    Cell(5, 3) = {'q', 0x3c, 0}; // light red on dark cyan
+    Cell(8, 4) = {'#', 0x4e, 0};
+    W().ColorGrab1->trigger();
+    auto stillArmed = [&] {
+        EXPECT_TRUE(W().FColorGrab);
+        EXPECT_TRUE(W().ColorGrab1->isChecked());
+        EXPECT_FALSE(W().CGLabel->isHidden());
+        EXPECT_EQ(Con().cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_EQ(Con().TextAttr(), 7);
+        EXPECT_EQ(W().ComboBoxEx1->currentIndex(), 7);
+        EXPECT_EQ(W().ComboBoxEx2->currentIndex(), 0);
+    };
+
+    // Left presses off the shown screen are ignored altogether.
+    for (QPoint outside : {QPoint(-8, 20), QPoint(20, -12), QPoint(640, 20), QPoint(20, 300)}) {
+        SCOPED_TRACE(std::to_string(outside.x()) + ", " + std::to_string(outside.y()));
+        Press(outside);
+        Release(outside);
+        stillArmed();
+        EXPECT_EQ(Position(), "1 / 1");
+    }
+    // A right press erases as ever, a middle press only moves the cursor.
+    Press(Centre(8, 4), Qt::RightButton);
+    Release(Centre(8, 4), Qt::RightButton);
+    EXPECT_EQ(Cell(8, 4), (TScreenCell{' ', 0, 0}));
+    stillArmed();
+    Press(Centre(10, 6), Qt::MiddleButton);
+    Release(Centre(10, 6), Qt::MiddleButton);
+    EXPECT_EQ(Position(), "10 / 6");
+    stillArmed();
+
+    // The left press grabs, and the cursor goes back to where the middle press left it.
+    Press(Centre(5, 3));
+    EXPECT_EQ(Con().TextAttr(), 0x3c);
+    EXPECT_EQ(W().ComboBoxEx1->currentText(), "Light Red");
+    EXPECT_EQ(W().ComboBoxEx2->currentText(), "Dark Cyan");
+    EXPECT_EQ(Position(), "10 / 6");
+    EXPECT_FALSE(W().FColorGrab);
+    Release(Centre(5, 3));
+    EXPECT_EQ(Cell(5, 3), (TScreenCell{'q', 0x3c, 0}));
+    EXPECT_FALSE(ScreenInUse);
+}
+
+TEST_F(Mouse, AGrabLeavesAShownSelectionAndReadsTheBufferUnderItsHighlight) {
+    Cell(3, 2) = {'q', 0x3c, 0};
+    Con().Redraw();
+    W().BlockMode1->trigger();
+    Press(Centre(2, 2));
+    Move(Centre(4, 3));
+    Release(Centre(4, 3));
+    ASSERT_TRUE(W().FSelected);
+    ASSERT_TRUE(CellShows(Con().Surface(), 3, 2, 'q', HighlightFore(12), HighlightBack(3)));
+
+    W().ColorGrab1->trigger();
+    Press(Centre(3, 2));
+    Release(Centre(3, 2));
+    // The cell's own colours, not the highlight's.
+    EXPECT_EQ(Con().TextAttr(), 0x3c);
+    EXPECT_EQ(W().ComboBoxEx1->currentIndex(), 12);
+    EXPECT_EQ(W().ComboBoxEx2->currentIndex(), 3);
+    // Nothing else: the selection stays shown with its corners.
+    EXPECT_TRUE(W().FSelected);
+    EXPECT_EQ((std::vector{W().FSelX1, W().FSelY1, W().FSelX2, W().FSelY2}),
+              (std::vector{2, 2, 3, 2}))
+        << "the release on the screen still moves the second corner";
+    EXPECT_TRUE(CellShows(Con().Surface(), 3, 2, 'q', HighlightFore(12), HighlightBack(3)));
+    EXPECT_EQ(Position(), "4 / 3");
+}
+
+TEST_F(Mouse, BothButtonsHeldPaintAndAnyReleaseEndsTheStroke) {
+    for (int x = 1; x <= 10; ++x) Cell(x, 5) = {'#', 0x4e, 0};
+    Press(Centre(3, 5));
+    // The right button goes down as well: it erases its own cell at once.
+    Press(Centre(4, 5), Qt::RightButton);
+    EXPECT_EQ(Cell(4, 5), (TScreenCell{' ', 0, 0}));
+    EXPECT_TRUE(W().FLeftDown);
+    EXPECT_TRUE(W().FRightDown);
+    // With both set the left button's painting wins.
+    Move(Centre(6, 5));
+    EXPECT_EQ(Cell(6, 5), (TScreenCell{219, 7, 0}));
+    // Releasing either button ends both: the left one still held paints no more.
+    Release(Centre(6, 5), Qt::RightButton);
+    EXPECT_FALSE(W().FLeftDown);
+    EXPECT_FALSE(W().FRightDown);
+    Move(Centre(7, 5));
+    EXPECT_EQ(Cell(7, 5).Ch, '#');
+    EXPECT_EQ(Position(), "6 / 5");
+    Release(Centre(7, 5));
+    EXPECT_EQ(Cell(3, 5).Ch, '#') << "the press itself paints nothing";
+}
+
+TEST_F(Mouse, TheSecondPressOfADoubleClickIsAPressToo) {
+    Cell(5, 3) = {'q', 0x3c, 0};
+    W().ColorGrab1->trigger();
+    Press(Centre(5, 3));
+    Release(Centre(5, 3));
+    ASSERT_EQ(Con().TextAttr(), 0x3c);
+    // The grab is spent: the second press starts a stroke in the grabbed colours.
+    DoublePress(Centre(5, 3));
+    EXPECT_TRUE(W().FLeftDown);
+    Move(Centre(6, 3));
+    Release(Centre(6, 3));
+    EXPECT_EQ(Cell(6, 3), (TScreenCell{219, 0x3c, 0}));
+
+    // A right double click erases on either press.
+    Cell(9, 9) = {'#', 0x4e, 0};
+    Press(Centre(9, 9), Qt::RightButton);
+    Release(Centre(9, 9), Qt::RightButton);
+    Cell(9, 9) = {'#', 0x4e, 0};
+    DoublePress(Centre(9, 9), Qt::RightButton);
+    Release(Centre(9, 9), Qt::RightButton);
+    EXPECT_EQ(Cell(9, 9), (TScreenCell{' ', 0, 0}));
+}
+
+TEST_F(Mouse, TheChoosersOkSetsOnlyThePenCharacterOfACheckeredPen) {
+    TForm2 chooser;
+    Form2 = &chooser;
+    W().Other1->trigger();
+    ASSERT_TRUE(chooser.isVisible());
+    // Row 7, the fourth character: the escape character 27.
+    chooser.ComboBox1->setFocus();
+    for (int i = 0; i < 7; ++i) QTest::keyClick(chooser.ComboBox1, Qt::Key_Down);
+    QTest::mouseClick(chooser.RadioButtons[3], Qt::LeftButton);
+    ASSERT_EQ(chooser.ButtonChar(4), 27);
+
+    // "Other" again while the chooser is open changes nothing in it.
+    W().Other1->trigger();
+    EXPECT_TRUE(chooser.isVisible());
+    EXPECT_EQ(chooser.ComboBox1->currentIndex(), 7);
+    EXPECT_TRUE(chooser.RadioButtons[3]->isChecked());
+
+    // A checkered pen chosen while it is open stays checkered after "Ok".
+    W().Pen12->trigger();
+    QTest::mouseClick(chooser.Button1, Qt::LeftButton);
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_EQ(PenChar, 27);
+    EXPECT_EQ(PenChar2, 223);
+    EXPECT_FALSE(W().FSolidPen);
+    EXPECT_EQ(CheckedPens(), std::vector<QString>{"Checkered Pen 1"});
+
+    // The escape character goes into the cells as a plain character and shows its glyph.
+    Drag(Row(2, 1, 4));
+    for (int x = 1; x <= 4; ++x) {
+        const std::uint8_t ch = x % 2 == 1 ? 27 : 223;
+        EXPECT_EQ(Cell(x, 2), (TScreenCell{ch, 7, 0})) << "column " << x;
+        EXPECT_TRUE(CellShows(Con().Surface(), x, 2, ch, 7, 0)) << "column " << x;
+    }
+    EXPECT_EQ(Position(), "4 / 2");
     Form2 = nullptr;
 }
 

@@ -16,6 +16,8 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <set>
+
 namespace {
 
 const QString KTitle = "Korvane Win32 ver 1.3";
@@ -290,6 +292,31 @@ TEST_F(MainWindow, MenuTreeWithCaptionsAndStartStates) {
                         {w.N5, nullptr, Plain},
                         {w.Antialiased1, "Anti-aliased", Checkable}});
     check(w.About1, {{w.About2, "About", Plain}, {w.WhatsNew1, "What's New", Plain}});
+
+    // Pictures stand beside New, Open and Save As, the two flips and the eight pens only.
+    const std::set<QAction*> pictured = {
+        w.New1,  w.mnuFileOpen, w.mnuFileSave, w.Flip1, w.ColorInvert1, w.Pen11, w.Pen21,
+        w.Pen31, w.Pen41,       w.Pen51,       w.Pen61, w.Pen12,        w.Pen22};
+    for (QAction* title : menus) {
+        SCOPED_TRACE(title->text().toStdString());
+        EXPECT_TRUE(title->icon().isNull());
+        std::vector<QAction*> items;
+        for (QAction* item : title->menu()->actions()) {
+            items.push_back(item);
+            if (QMenu* sub = item->menu()) {
+                EXPECT_TRUE(item->icon().isNull());
+                for (QAction* inner : sub->actions()) items.push_back(inner);
+            }
+        }
+        for (QAction* item : items) {
+            if (item->isSeparator() || item->menu()) continue;
+            SCOPED_TRACE(item->text().toStdString());
+            EXPECT_EQ(!item->icon().isNull(), pictured.count(item) == 1);
+            if (pictured.count(item)) {
+                EXPECT_FALSE(item->icon().pixmap(16, 16).isNull());
+            }
+        }
+    }
 }
 
 TEST_F(MainWindow, ScreenInUseEnablesCommandsAndNamesANewScreen) {

@@ -262,6 +262,11 @@ TfrmDavoVavu::TfrmDavoVavu(QWidget* parent)
     file51 = MakeItem(mnuFile, "");
     mnuSep1 = mnuFile->addSeparator();
     mnuFileExit = MakeItem(mnuFile, "E&xit");
+    // The style's own document pictures beside the three commands that start from a file or
+    // make one; Save, Clear History and the recent files have none.
+    New1->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    mnuFileOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    mnuFileSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
 
     Image1 = bar->addMenu("Image");
     transform1 = Image1->addMenu("Transform");

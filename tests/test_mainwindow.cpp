@@ -458,6 +458,19 @@ TEST_F(MainWindow, PositionBoxTakesSevenTypedCharactersButShowsLongerPositions) 
     EXPECT_EQ(W().XYEdit->text(), "80 / 1000");
     QTest::keyClick(W().XYEdit, Qt::Key_Backspace);
     EXPECT_EQ(W().XYEdit->text(), "80 / 100");
+    // Over seven characters a typed one cannot take the place of a selected one either.
+    W().XYEdit->setSelection(0, 1);
+    QTest::keyClick(W().XYEdit, Qt::Key_9);
+    EXPECT_EQ(W().XYEdit->text(), "80 / 100");
+    W().XYEdit->end(false);
+    QTest::keyClick(W().XYEdit, Qt::Key_9);
+    EXPECT_EQ(W().XYEdit->text(), "80 / 100");
+    // Shortened to seven, the user's own typing counts again.
+    W().XYEdit->setSelection(0, 2);
+    QTest::keyClick(W().XYEdit, Qt::Key_7);
+    EXPECT_EQ(W().XYEdit->text(), "7 / 100");
+    QTest::keyClick(W().XYEdit, Qt::Key_5);
+    EXPECT_EQ(W().XYEdit->text(), "7 / 100") << "eight characters: one too many";
 }
 
 // Alt with a letter is also how the keyboard opens a menu: the console still queues the key's

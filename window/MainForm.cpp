@@ -86,7 +86,7 @@ void FitColourNames(QComboBox* box) {
 }
 
 // The position box takes at most 7 typed characters, but the program's own (longer) text
-// must stand, and the user may still shorten it.
+// must stand, and the user may still shorten it; a typed character never keeps it that long.
 class TypedLengthValidator : public QValidator {
 public:
     TypedLengthValidator(QLineEdit* edit, int maxTyped) : QValidator(edit), FMaxTyped(maxTyped) {
@@ -95,7 +95,7 @@ public:
                 [this](const QString& text) { FLastLength = text.size(); });
     }
     State validate(QString& input, int&) const override {
-        if (input.size() <= FMaxTyped || input.size() <= FLastLength) return Acceptable;
+        if (input.size() <= FMaxTyped || input.size() < FLastLength) return Acceptable;
         return Invalid;
     }
 

@@ -6,7 +6,6 @@
 #include "platform/InputFile.h"
 #include "platform/SysUtils.h"
 
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>

@@ -11,9 +11,11 @@
 #include "tools/Blocks.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -293,6 +295,90 @@ TEST_F(BlockTest, TypingAfterAHighlightDrawsInTheCellsOwnColours) {
     }));
 }
 
+TEST_F(BlockTest, AOneCellSelectionIsEditedAgainAndAgainByTheSameMenu) {
+    const Buffer before = Snapshot();
+    // The smallest move within the pressed cell selects that one cell.
+    Select(12, 4, 12, 4);
+    EXPECT_TRUE(ScreenShows(Inside(12, 4, 12, 4, Look::Highlighted)));
+    // Each edit leaves the selection, so the menu opened again acts on the same cell.
+    const TScreenCell old = Cell(12, 4);
+    Con().SetForeground(10);
+    Con().SetBackground(2);
+    const struct {
+        QAction* TfrmDavoVavu::*Item;
+        TScreenCell After;
+    } edits[] = {
+        {&TfrmDavoVavu::FillwithForeground1, {old.Ch, std::uint8_t((old.Attr & 0xF0) | 10), 1}},
+        {&TfrmDavoVavu::FillwithBackground1, {old.Ch, 0x2A, 1}},
+        {&TfrmDavoVavu::Erase1, {0, 7, 1}},
+        {&TfrmDavoVavu::FillwithForeground1, {' ', 0x0A, 1}},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE((W().*e.Item)->text().toStdString());
+        Choose(W().*e.Item);
+        EXPECT_EQ(Cell(12, 4), e.After);
+        EXPECT_TRUE(ScreenShows([](int, int) { return Look::Normal; }));
+        EXPECT_EQ((std::vector{W().FSelX1, W().FSelY1, W().FSelX2, W().FSelY2}),
+                  (std::vector{12, 4, 12, 4}));
+    }
+    for (int l = 1; l <= KMaxLines; ++l)
+        for (int x = 1; x <= KMaxColumns; ++x) {
+            if (l == 4 && x == 12) continue;
+            ASSERT_EQ(Cell(x, l), before[std::size_t(l)].Cells[x])
+                << "column " << x << ", line " << l;
+        }
+}
+
+TEST_F(BlockTest, EscWithoutAFloatDrawsSelectionAndLastTargetBackFromTheBuffer) {
+    const Buffer before = Snapshot();
+    int beeps = 0;
+    ASSERT_TRUE(RunLoop({
+        [&] {
+            // Before the first float the target lies off the screen: Esc draws nothing there.
+            Select(5, 5, 9, 7);
+            beeps = platform::BeepCount();
+            Key(Qt::Key_Escape);
+        },
+        [&] {
+            EXPECT_TRUE(ScreenShows([](int, int) { return Look::Normal; }));
+            // A copy pushed on and cancelled leaves its last target; stray highlights there
+            // and on a new selection go with the next Esc.
+            Select(30, 10, 35, 12);
+            Choose(W().Copy1);
+            Key(Qt::Key_Right);
+            Key(Qt::Key_Escape);
+        },
+        [&] {
+            EXPECT_FALSE(W().FBlockMoving);
+            EXPECT_TRUE(ScreenShows([](int, int) { return Look::Normal; }));
+            W().HighlightRect(31, 10, 36, 12);
+            Select(50, 20, 40, 15);
+            Key(Qt::Key_Escape);
+        },
+        [&] {
+            EXPECT_TRUE(ScreenShows([](int, int) { return Look::Normal; }));
+            EXPECT_FALSE(W().FBlockMoving);
+            EXPECT_FALSE(W().blockmovelabel->isVisibleTo(&W()));
+            EXPECT_TRUE(W().PenTypes1->menuAction()->isEnabled())
+                << "leaving the floating state enables all five menus, whatever the mode";
+            EXPECT_EQ((std::vector{W().FSelX1, W().FSelY1, W().FSelX2, W().FSelY2}),
+                      (std::vector{50, 20, 40, 15}))
+                << "the corners stay as dragged";
+            EXPECT_EQ((std::vector{W().FDestX1, W().FDestY1, W().FDestX2, W().FDestY2}),
+                      (std::vector{31, 10, 36, 12}));
+            EXPECT_EQ(platform::BeepCount(), beeps);
+            for (int l = 1; l <= KMaxLines; ++l)
+                ASSERT_TRUE(SameLine(Con().FBuffer[l], before[std::size_t(l)])) << l;
+            // The selection is still there for the block menu.
+            EXPECT_TRUE(W().FSelected);
+            Choose(W().Erase1);
+            EXPECT_EQ(Cell(40, 15), (TScreenCell{0, 7, 1}));
+            EXPECT_EQ(Cell(50, 20), (TScreenCell{0, 7, 1}));
+            EXPECT_EQ(Cell(51, 20), before[20].Cells[51]);
+        },
+    }));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The floating block
 
@@ -463,18 +549,36 @@ TEST_F(BlockTest, AFloatDisablesTheFiveMenusAndFiltersTheKeys) {
             Key(Qt::Key_PageUp);
             Key(Qt::Key_PageDown);
             QTest::keyClick(W().Con, Qt::Key_U, Qt::AltModifier);
+            // Neither the access letter nor a click on a title opens a menu, so line counts,
+            // modes, transforms and the Info windows cannot be reached; no item has a key of
+            // its own either.
+            QTest::keyClick(W().Con, Qt::Key_F, Qt::AltModifier);
+            QMenuBar* bar = W().menuBar();
+            for (QMenu* m : {W().mnuFile, W().Image1, W().Modes1, W().PenTypes1, W().About1}) {
+                QTest::mouseClick(bar, Qt::LeftButton, {},
+                                  bar->actionGeometry(m->menuAction()).center());
+                EXPECT_FALSE(m->isVisible()) << m->title().toStdString();
+                for (QAction* item : m->actions())
+                    EXPECT_TRUE(item->shortcut().isEmpty()) << item->text().toStdString();
+            }
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         },
         [&] {
             for (int l = 1; l <= KMaxLines; ++l)
                 ASSERT_TRUE(SameLine(Con().FBuffer[l], before[std::size_t(l)])) << l;
             EXPECT_EQ(W().XYEdit->text(), position);
             EXPECT_TRUE(W().FBlockMoving);
+            EXPECT_FALSE(W().mnuFile->isVisible());
             Key(Qt::Key_Escape);
         },
         [&] {
             EXPECT_FALSE(W().FBlockMoving);
             EXPECT_FALSE(W().blockmovelabel->isVisibleTo(&W()));
             EXPECT_EQ(menus(), std::vector<bool>(5, true)) << "Pen Types too, in block mode";
+            // The same letter opens the File menu again once the float has ended.
+            QTest::keyClick(W().Con, Qt::Key_F, Qt::AltModifier);
+            EXPECT_TRUE(W().mnuFile->isVisible());
+            W().mnuFile->close();
         },
     }));
 }
@@ -538,6 +642,52 @@ TEST_F(BlockTest, ABlockPlacedOnLinesNeverUsedIsSaved) {
             EXPECT_EQ(Saved(KAscii), "abc\r\n\r\n\r\n\r\n abc\r\n");
         },
     }));
+}
+
+TEST_F(BlockTest, AMovesVacatedCellsAreBlanksThatTheWritersSave) {
+    // "abc" in columns 3..5 of line 1, moved two columns left: columns 4 and 5 now hold
+    // blanks (32) that count, where a copy leaves its source as it was.
+    struct Case {
+        QAction* TfrmDavoVavu::*Item;
+        const char* Saved;
+    };
+    static const Case cases[] = {{&TfrmDavoVavu::Move1, "abc  \r\n"},
+                                 {&TfrmDavoVavu::Copy1, "abcbc\r\n"}};
+    std::vector<Step> steps;
+    for (const Case& c : cases) {
+        steps.push_back([&] {
+            Con().ClearScreen();
+            for (int x = 3; x <= 5; ++x) Cell(x, 1) = {std::uint8_t('a' + x - 3), 7, 0};
+            Con().FBuffer[1].Used = 1;
+            Con().Redraw();
+            Select(5, 1, 3, 1);
+            Choose(W().*c.Item);
+            Key(Qt::Key_Left);
+            Key(Qt::Key_Left);
+        });
+        steps.push_back([&] {
+            SCOPED_TRACE((W().*c.Item)->text().toStdString());
+            // The preview: the block highlighted at 1..3, the source's uncovered cells blank
+            // on black, even for a copy.
+            const TScreenCell a{'a', 7, 0}, b{'b', 7, 0}, cc{'c', 7, 0};
+            EXPECT_TRUE(Shows(1, 1, Look::Highlighted, &a));
+            EXPECT_TRUE(Shows(2, 1, Look::Highlighted, &b));
+            EXPECT_TRUE(Shows(3, 1, Look::Highlighted, &cc));
+            EXPECT_TRUE(Shows(4, 1, Look::BlankOnBlack));
+            EXPECT_TRUE(Shows(5, 1, Look::BlankOnBlack));
+            Key(Qt::Key_Return);
+        });
+        steps.push_back([&] {
+            SCOPED_TRACE((W().*c.Item)->text().toStdString());
+            if (c.Item == &TfrmDavoVavu::Move1) {
+                EXPECT_EQ(Cell(4, 1), (TScreenCell{' ', 7, 0}));
+                EXPECT_EQ(Cell(5, 1), (TScreenCell{' ', 7, 0}));
+            }
+            EXPECT_EQ(Saved(KAscii), c.Saved);
+            EXPECT_TRUE(ScreenShows([](int, int) { return Look::Normal; }));
+        });
+    }
+    ASSERT_TRUE(RunLoop(steps));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -613,6 +613,29 @@ TEST_F(Mouse, TheChoosersOkSetsOnlyThePenCharacterOfACheckeredPen) {
     Form2 = nullptr;
 }
 
+TEST_F(Mouse, TheKeysAfterAGrabTypeInTheGrabbedColours) {
+    // A blink bit: the console uses background 1, the box shows it, and Backspace, which
+    // restores the box's background, brings back that same colour.
+    Cell(6, 4) = {'q', 0x9e, 0};
+    ASSERT_TRUE(RunLoop({
+        [&] {
+            Con().MoveCursor(10, 2);
+            W().ColorGrab1->trigger();
+            Press(Centre(6, 4));
+            Release(Centre(6, 4));
+            ASSERT_EQ(Con().TextAttr(), 0x1e);
+            Keys("ab" + Plain(8) + "c");
+        },
+        [&] {
+            EXPECT_EQ(Cell(10, 2), (TScreenCell{'a', 0x1e, 0}));
+            EXPECT_EQ(Cell(11, 2), (TScreenCell{'c', 0x1e, 0}));
+            EXPECT_EQ(Con().TextAttr(), 0x1e);
+            EXPECT_EQ(W().ComboBoxEx2->currentIndex(), 1);
+            EXPECT_EQ(Position(), "12 / 2");
+        },
+    }));
+}
+
 TEST_F(Mouse, ModeItemsAreExclusiveAndSwitchThePenTypesMenu) {
     const struct {
         QAction* TfrmDavoVavu::*Item;

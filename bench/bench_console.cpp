@@ -1,6 +1,7 @@
 // Speed of the console: redrawing a full view against plainly filling the same surface, one
-// WriteAt, and the interpreter on a generated 1000-line colour picture, against libvterm fed
-// the same bytes when it is there. A summary of the ratios follows the usual table.
+// WriteAt, and the interpreter on a generated 1000-line colour picture, against the least
+// code that does the same job and against libvterm fed the same bytes when it is there. A summary
+// of the ratios follows the usual table.
 #include "console/MConsole.h"
 #include "support/BenchSupport.h"
 
@@ -131,6 +132,128 @@ void BM_InterpreterBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_InterpreterBytes)->Unit(benchmark::kMillisecond);
 
+// The same job done by the least code that can do it, for the interpreter to be measured
+// against: the same bytes, the same cells stored and the same glyph pixels drawn, but only
+// text, CR, LF and colour sequences understood, no caret, no R Z CR watch, no events, no
+// bounds beyond the picture's own. What the interpreter costs above this is its generality.
+struct TFloor {
+    static constexpr int KRows = 25;
+    TScreenLine Buffer[KMaxLines + 1] = {};
+    QImage Surface{80 * KCellWidth, KRows* KCellHeight, QImage::Format_RGB32};
+    int X = 1, Y = 1, Top = 1;
+    std::uint8_t Attr = 7;
+
+    void Reset() {
+        X = Y = Top = 1;
+        Attr = 7;
+    }
+
+    void Write(std::string_view s) {
+        const consolecells::TCellKernel& kernel = consolecells::Kernel();
+        const qsizetype stride = Surface.bytesPerLine() / 4;
+        QRgb* bits = reinterpret_cast<QRgb*>(Surface.bits());
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const std::uint8_t b = std::uint8_t(s[i]);
+            if (b == 27 && i + 1 < s.size() && s[i + 1] == '[') {
+                // ESC [ n ; n ... m
+                i += 2;
+                int value = 0;
+                for (; i < s.size(); ++i) {
+                    const std::uint8_t c = std::uint8_t(s[i]);
+                    if (c >= '0' && c <= '9') {
+                        value = value * 10 + (c - '0');
+                        continue;
+                    }
+                    Sgr(value);
+                    value = 0;
+                    if (c == 'm') break;
+                }
+                continue;
+            }
+            if (b == 13) {
+                X = 1;
+                continue;
+            }
+            if (b == 10) {
+                if (Y < KMaxLines) ++Y;
+                continue;
+            }
+            TScreenLine& line = Buffer[Top + Y - 1];
+            line.Cells[X] = TScreenCell{b, Attr, 0};
+            line.Used = 1;
+            if (Y <= KRows)
+                kernel.PutCell(bits + (Y - 1) * KCellHeight * stride + (X - 1) * KCellWidth, stride,
+                               b, consolecells::Fore(Attr), consolecells::Back(Attr));
+            if (X < 80) {
+                ++X;
+            } else if (Y == KRows && Top + 1 <= KMaxLines - KRows) {
+                ++Top;
+                X = 1;
+            } else if (Top + Y - 1 < KMaxLines) {
+                ++Y;
+                X = 1;
+            }
+        }
+    }
+
+    void Sgr(int p) {
+        if (p == 0)
+            Attr = 7;
+        else if (p == 1)
+            Attr |= 8;
+        else if (p >= 30 && p <= 37)
+            Attr = std::uint8_t((Attr & 0x78) | AnsiColorMap[p - 30]);
+        else if (p >= 40 && p <= 47)
+            Attr = std::uint8_t((Attr & 0x0F) | AnsiColorMap[p - 40] << 4);
+    }
+};
+
+TFloor& Floor() {
+    static auto* floor = new TFloor;
+    return *floor;
+}
+
+void BM_FloorLines(benchmark::State& state) {
+    TFloor& f = Floor();
+    const auto& lines = PictureLines();
+    for (auto _ : state) {
+        f.Reset();
+        for (const std::string& line : lines) f.Write(line);
+        benchmark::DoNotOptimize(f.Buffer[500].Cells[40].Ch);
+    }
+    state.SetBytesProcessed(state.iterations() * PictureBytes());
+}
+BENCHMARK(BM_FloorLines)->Unit(benchmark::kMillisecond);
+
+// The floor is only a floor if it does the same job: the same cells and the same pixels as
+// the interpreter, checked once before anything is timed.
+bool FloorDoesTheInterpretersJob() {
+    TMConsole c;
+    c.Rows = 1000;
+    c.FDispLines = 25;
+    ResetForPicture(c);
+    TFloor& f = Floor();
+    f.Reset();
+    for (const std::string& line : PictureLines()) {
+        c.WriteText(line);
+        f.Write(line);
+    }
+    for (int l = 1; l <= KMaxLines; ++l)
+        for (int x = 1; x <= 80; ++x) {
+            const TScreenCell& a = c.FBuffer[l].Cells[x];
+            const TScreenCell& b = f.Buffer[l].Cells[x];
+            if (a.Ch != b.Ch || a.Attr != b.Attr) {
+                std::fprintf(stderr, "floor differs at line %d column %d\n", l, x);
+                return false;
+            }
+        }
+    if (c.Surface() != f.Surface) {
+        std::fprintf(stderr, "floor's pixels differ\n");
+        return false;
+    }
+    return c.FTopLine == f.Top && c.CursorX() == f.X && c.CursorY() == f.Y;
+}
+
 #ifdef KORVANE_HAVE_VTERM
 struct Vterm {
     VTerm* Term = vterm_new(1000, 80);
@@ -194,11 +317,12 @@ public:
         std::printf("\nRatios (real time):\n");
         Ratio("Redraw 80x25 / QImage::fill 640x300", "BM_Redraw/25", "BM_FillBaseline/300");
         Ratio("Redraw 80x50 / QImage::fill 640x600", "BM_Redraw/50", "BM_FillBaseline/600");
+        Ratio("interpreter / same-job floor, by line", "BM_InterpreterLines", "BM_FloorLines");
         Ratio("interpreter / libvterm, line by line", "BM_InterpreterLines", "BM_VtermLines");
         Ratio("interpreter / libvterm, a byte a call", "BM_InterpreterBytes", "BM_VtermBytes");
         const double bytes = double(PictureBytes());
-        for (const char* name :
-             {"BM_InterpreterLines", "BM_InterpreterBytes", "BM_VtermLines", "BM_VtermBytes"})
+        for (const char* name : {"BM_InterpreterLines", "BM_InterpreterBytes", "BM_FloorLines",
+                                 "BM_VtermLines", "BM_VtermBytes"})
             if (FNanoseconds.count(name))
                 std::printf("  %-40s %8.2f ns per byte\n", name, FNanoseconds[name] / bytes);
         std::fflush(stdout);
@@ -221,6 +345,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     std::printf("picture: %zu lines, %lld bytes\n", PictureLines().size(),
                 static_cast<long long>(PictureBytes()));
+    if (!FloorDoesTheInterpretersJob()) return 1;
     RatioReporter reporter;
     session.Run(&reporter);
     return 0;

@@ -64,7 +64,7 @@ void TCanvas::CopyRect(int destLeft, int destTop, int srcLeft, int srcTop, int w
             std::memmove(img.scanLine(dest.top() + r) + dest.left() * 4,
                          img.constScanLine(from.top() + r) + from.left() * 4, bytes);
     }
-    FOwner.Invalidate();
+    FOwner.Invalidate(dest);
 }
 
 const QImage& TCanvas::Image() const {
@@ -126,7 +126,8 @@ void TMConsole::ResizeSurface(int width, int height) {
     FSurfaceWidth = width;
     FSurfaceHeight = height;
     FSurfaceStride = FSurface.bytesPerLine();
-    Invalidate();
+    ForgetGlyphBits();
+    Invalidate(rect());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -171,10 +172,16 @@ void TMConsole::SetLargeCaret(bool value) {
 // ---------------------------------------------------------------------------------------------
 // Low-level drawing on the back buffer
 
-void TMConsole::Invalidate() {
-    if (FUpdatePending || !isVisible()) return;
-    FUpdatePending = true;
-    update();
+void TMConsole::Invalidate(const QRect& r) {
+    // Only what changed is repainted: under X a repaint of the whole control costs several
+    // times one of a cell.
+    if (isVisible()) update(r);
+}
+
+void TMConsole::FlushGlyphArea() {
+    if (FGlyphArea.isEmpty()) return;
+    Invalidate(FGlyphArea);
+    FGlyphArea = QRect();
 }
 
 void TMConsole::FillPixels(int left, int top, int right, int bottom, QRgb colour) {
@@ -189,7 +196,7 @@ void TMConsole::FillPixels(int left, int top, int right, int bottom, QRgb colour
         auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
         std::fill(line + left, line + right, colour);
     }
-    Invalidate();
+    Invalidate(QRect(left, top, right - left, bottom - top));
 }
 
 void TMConsole::DrawGlyph(int px, int py, std::uint8_t ch, QRgb fore, QRgb back) {
@@ -220,7 +227,7 @@ void TMConsole::DrawGlyph(int px, int py, std::uint8_t ch, QRgb fore, QRgb back)
 void TMConsole::DrawText(int px, int py, const char* text, int length, QRgb fore, QRgb back) {
     for (int i = 0; i < length; ++i)
         DrawGlyph(px + i * KCellWidth, py, std::uint8_t(text[i]), fore, back);
-    Invalidate();
+    Invalidate(QRect(px, py, length * KCellWidth, KCellHeight));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -407,7 +414,7 @@ bool TMConsole::DrawViewRow(int row) {
 void TMConsole::Paint() {
     CaretOff();
     for (int r = 1; r <= FDispLines && r <= Rows; ++r) DrawViewRow(r);
-    Invalidate();
+    Invalidate(QRect(0, 0, FColumns * KCellWidth, std::min(FDispLines, Rows) * KCellHeight));
     CanvasToTextAttr();
     CaretOn();
     if (LoadedPending && OnLoaded) {
@@ -431,7 +438,7 @@ void TMConsole::Redraw() {
     const int viewBottom = std::max(FDispLines, 0) * KCellHeight;
     FCanvas.FillRect(FColumns * KCellWidth, 0, w, std::min(viewBottom, h));
     FCanvas.FillRect(0, viewBottom, w, h);
-    Invalidate();
+    Invalidate(rect());
     CanvasToTextAttr();
     CaretOn();
 }
@@ -449,7 +456,6 @@ void TMConsole::ScrollViewDown() {
 }
 
 void TMConsole::paintEvent(QPaintEvent* event) {
-    FUpdatePending = false;
     if (!FPaintedOnce) {
         FPaintedOnce = true;
         Paint();
@@ -481,8 +487,7 @@ QRect TMConsole::CaretRect() const {
 }
 
 inline void TMConsole::UpdateCaretArea() {
-    // Nothing to repaint while hidden, nor while the whole control is waiting for a repaint.
-    if (isVisible() && !FUpdatePending) update(FCaretRect);
+    Invalidate(FCaretRect);
 }
 
 void TMConsole::CreateCaret() {

@@ -215,10 +215,22 @@ private:
     // Draws the cells of screen row `row` of the view; false when it shows no buffer line.
     bool DrawViewRow(int row);
     void FillPixels(int left, int top, int right, int bottom, QRgb colour);
-    void Invalidate();
+    // Asks the window system to repaint that part of the control (when it is shown).
+    void Invalidate(const QRect& r);
+    // The glyphs of a write are gathered into one rectangle while they run along the rows,
+    // and that is asked for once.
+    void AddGlyphArea(int px, int py);
+    void FlushGlyphArea();
+    // The interpreter draws glyphs straight into the surface's pixels, fetched once per write
+    // (bits() checks for sharing every time); anything else that may touch the surface, or
+    // let other code run, makes it fetch them again.
+    void FetchGlyphBits();
+    void ForgetGlyphBits() { FGlyphBits = nullptr; }
     // The canvas colours back to those of TextAttr.
     void CanvasToTextAttr();
-    void WriteGlyph(std::uint8_t b);
+    // Stores and draws a glyph at the cursor and moves on; true when it wrapped, which the
+    // R Z CR watch counts as LF and CR.
+    bool WriteGlyph(std::uint8_t b);
     void CreateCaret();
     void UpdateCaretArea();
     void DestroyCaret();
@@ -237,7 +249,10 @@ private:
     int FSurfaceWidth = 0;
     int FSurfaceHeight = 0;
     qsizetype FSurfaceStride = 0;
-    bool FUpdatePending = false;
+    QRect FGlyphArea;
+    QRgb* FGlyphBits = nullptr;
+    qsizetype FGlyphStride = 0; // in pixels
+    void (*FGlyphKernel)(QRgb*, qsizetype, std::uint8_t, QRgb, QRgb) = nullptr;
     bool FCaretExists = false;
     QRect FCaretRect;
     bool FCaretBlinkOn = true;

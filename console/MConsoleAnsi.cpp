@@ -32,8 +32,21 @@ TInterpreterState g_ansi;
 
 constexpr std::uint32_t KRZWindowMatch = std::uint32_t('R') << 16 | std::uint32_t('Z') << 8 | 13;
 
+std::uint8_t RZByte(std::uint8_t b) {
+    return (b >= 'a' && b <= 'z') ? std::uint8_t(b - 32) : b;
+}
+
+std::uint32_t Pushed(std::uint32_t window, std::uint8_t b) {
+    return (window << 8 | b) & 0xFFFFFF;
+}
+
 void PushRZ(std::uint8_t b) {
-    g_ansi.RZWindow = (g_ansi.RZWindow << 8 | b) & 0xFFFFFF;
+    g_ansi.RZWindow = Pushed(g_ansi.RZWindow, b);
+}
+
+// Every byte but the five the text state acts on is a glyph.
+bool IsGlyph(std::uint8_t b) {
+    return b != 27 && b != 7 && b != 8 && b != 10 && b != 13;
 }
 
 std::int32_t TakeParam() {
@@ -51,13 +64,31 @@ void ResetInterpreterState() {
 
 void TMConsole::WriteText(std::string_view s) {
     CaretOff();
-    for (const char c : s) {
-        const std::uint8_t b = std::uint8_t(c);
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint8_t b = std::uint8_t(s[i]);
 
-        PushRZ((b >= 'a' && b <= 'z') ? std::uint8_t(b - 32) : b);
+        // A run of glyphs in the text state, which is most of any picture, keeps the last
+        // bytes in a register: nothing in it can complete R Z CR (a glyph is never a CR, and
+        // the wrap's LF comes before its CR), and nothing it calls reads the state.
+        if (!g_ansi.EscSeen && !g_ansi.InSequence && IsGlyph(b)) {
+            std::uint32_t window = g_ansi.RZWindow;
+            for (;;) {
+                window = Pushed(window, RZByte(b));
+                if (WriteGlyph(b)) window = Pushed(Pushed(window, 10), 13);
+                if (i + 1 == n || !IsGlyph(std::uint8_t(s[i + 1]))) break;
+                b = std::uint8_t(s[++i]);
+            }
+            g_ansi.RZWindow = window;
+            continue;
+        }
+
+        PushRZ(RZByte(b));
         if (g_ansi.RZWindow == KRZWindowMatch && OnRZ) {
+            FlushGlyphArea();
             DeleteLine();
             OnRZ(this);
+            ForgetGlyphBits();
         }
 
         if (b == 27) {
@@ -92,6 +123,7 @@ void TMConsole::WriteText(std::string_view s) {
             // Cleared before the sequence runs: its message box may let other text through.
             g_ansi.InSequence = false;
             ExecuteSequence(b);
+            ForgetGlyphBits();
             continue;
         }
 
@@ -110,14 +142,20 @@ void TMConsole::WriteText(std::string_view s) {
             FCursorX = 1;
             break;
         default:
-            WriteGlyph(b);
+            // The byte after a lone ESC.
+            if (WriteGlyph(b)) {
+                PushRZ(10);
+                PushRZ(13);
+            }
             break;
         }
     }
+    FlushGlyphArea();
+    ForgetGlyphBits();
     CaretOn();
 }
 
-void TMConsole::WriteGlyph(std::uint8_t b) {
+bool TMConsole::WriteGlyph(std::uint8_t b) {
     const int x = FCursorX;
     const int y = FCursorY;
     const int line = y + FTopLine - 1;
@@ -128,13 +166,21 @@ void TMConsole::WriteGlyph(std::uint8_t b) {
         cell.Ch = b;
         cell.Attr = FTextAttr;
         FBuffer[line].Used = 1;
-        DrawGlyph((x - 1) * KCellWidth, (y - 1) * KCellHeight, b, FCanvas.FontColor,
-                  FCanvas.BrushColor);
-        Invalidate();
+        const int px = (x - 1) * KCellWidth;
+        const int py = (y - 1) * KCellHeight;
+        if (px + KCellWidth <= FSurfaceWidth && py + KCellHeight <= FSurfaceHeight) {
+            if (FGlyphBits == nullptr) FetchGlyphBits();
+            FGlyphKernel(FGlyphBits + py * FGlyphStride + px, FGlyphStride, b, FCanvas.FontColor,
+                         FCanvas.BrushColor);
+            AddGlyphArea(px, py);
+        } else if (px < FSurfaceWidth && py < FSurfaceHeight) {
+            DrawGlyph(px, py, b, FCanvas.FontColor, FCanvas.BrushColor);
+            AddGlyphArea(px, py);
+        }
     }
     if (x < FColumns) {
         FCursorX = std::uint8_t(x + 1);
-        return;
+        return false;
     }
     // The glyph filled the last column: the view scrolls when the cursor is on its last row
     // and the document goes on; otherwise the cursor goes to the next row whenever the next
@@ -143,12 +189,33 @@ void TMConsole::WriteGlyph(std::uint8_t b) {
     if (y == FDispLines && FTopLine + 1 <= Rows - 25 && FTopLine + FDispLines <= KMaxLines) {
         ++FTopLine;
         FCursorX = 1;
-        PushRZ(10);
-        PushRZ(13);
-    } else if (line < Rows) {
-        static constexpr char lineFeedReturn[2] = {10, 13};
-        WriteText(std::string_view(lineFeedReturn, 2));
+        return true;
     }
+    if (line < Rows) {
+        // LF and CR as if written: neither can complete R Z CR with an LF in the middle, nor
+        // meet a sequence (a glyph was just drawn, so none is open), so only the cursor moves.
+        if (FCursorY < Rows) ++FCursorY;
+        FCursorX = 1;
+        return true;
+    }
+    return false;
+}
+
+void TMConsole::FetchGlyphBits() {
+    FGlyphStride = FSurfaceStride / 4;
+    FGlyphBits = reinterpret_cast<QRgb*>(FSurface.bits());
+    FGlyphKernel = consolecells::Kernel().PutCell;
+}
+
+void TMConsole::AddGlyphArea(int px, int py) {
+    if (!isVisible()) return;
+    const QRect cell(px, py, KCellWidth, KCellHeight);
+    // A glyph away from those gathered (after a cursor move) starts a rectangle of its own, so
+    // that two distant cells never ask for everything between them.
+    if (!FGlyphArea.isEmpty() &&
+        !FGlyphArea.adjusted(-KCellWidth, -KCellHeight, KCellWidth, KCellHeight).contains(cell))
+        FlushGlyphArea();
+    FGlyphArea |= cell;
 }
 
 void TMConsole::WriteLine(const std::string& s) {
@@ -230,8 +297,10 @@ void TMConsole::ExecuteSequence(std::uint8_t final) {
         break;
     // DSR, device status report: 6 asks for the cursor position (CPR, ESC [ row ; column R).
     case 'n':
-        if (p1 == 6 && OnESC6n)
+        if (p1 == 6 && OnESC6n) {
+            FlushGlyphArea();
             OnESC6n("\x1b[" + std::to_string(FCursorY) + ";" + std::to_string(FCursorX) + "R");
+        }
         break;
     // SCOSC, save cursor.
     case 's':
@@ -246,6 +315,8 @@ void TMConsole::ExecuteSequence(std::uint8_t final) {
     case 'h':
         break;
     default: {
+        // The box lets the screen repaint: what was written before it shows.
+        FlushGlyphArea();
         const QChar shown = final < 128 ? QChar(char16_t(final)) : platform::Cp437ToUnicode(final);
         platform::MessageBox(QStringLiteral("Unknown ansi command: ") + shown,
                              QStringLiteral("Hi"));

@@ -4,6 +4,9 @@
 #include "tests/support/ConsoleTestUtil.h"
 
 #include <QApplication>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -178,6 +181,85 @@ TEST(ConsolePainting, ShownConsoleShowsTheCells) {
     seen = consoletest::Grab(c);
     EXPECT_TRUE(CellShows(seen, 1, 1, 'q', 15, 2));
     EXPECT_TRUE(CellShows(seen, 2, 1, 'A', 15, 1));
+}
+
+namespace {
+
+// The region of every paint event the console gets, gathered.
+class PaintRegions : public QObject {
+public:
+    explicit PaintRegions(QWidget& w) { w.installEventFilter(this); }
+    QRegion Painted;
+    int Events = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            Painted += static_cast<QPaintEvent*>(e)->region();
+            ++Events;
+        }
+        return false;
+    }
+};
+
+QRect CellBox(int x, int y, int cells = 1) {
+    return QRect((x - 1) * KCellWidth, (y - 1) * KCellHeight, cells * KCellWidth, KCellHeight);
+}
+
+} // namespace
+
+// A change asks the window system to repaint only the cells it changed (and the caret's
+// place), never the whole control; a Redraw may ask for all of it.
+TEST(ConsolePainting, AChangeRepaintsOnlyItsCells) {
+    struct Case {
+        const char* name;
+        std::function<void(TMConsole&)> op;
+        QRegion changed; // besides the caret
+    };
+    const Case cases[] = {
+        {"WriteAt of one cell", [](TMConsole& c) { c.WriteAt("A", 10, 5, 0x1E); },
+         QRegion(CellBox(10, 5))},
+        {"WriteAt of three cells", [](TMConsole& c) { c.WriteAt("ABC", 79, 7, 0x1E); },
+         QRegion(CellBox(79, 7, 2))},
+        {"a typed glyph", [](TMConsole& c) { c.WriteText("A"); }, QRegion(CellBox(40, 20))},
+        {"a line that wraps", [](TMConsole& c) { c.WriteText(std::string(45, 'x')); },
+         QRegion(CellBox(40, 20, 41)) + CellBox(1, 21, 4)},
+        {"glyphs apart", [](TMConsole& c) { c.WriteText("A\x1b[3;3HB"); },
+         QRegion(CellBox(40, 20)) + CellBox(3, 3)},
+        {"an erase to the line's end",
+         [](TMConsole& c) {
+             c.MoveCursor(70, 20);
+             c.ClearToLineEnd();
+         },
+         QRegion(CellBox(70, 20, 11))},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ResetInterpreterState();
+        TMConsole c;
+        c.FDispLines = 25;
+        c.MoveCursor(40, 20);
+        c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+        QTest::qWait(50); // the first paints are over
+        PaintRegions seen(c);
+        const QRect caretBefore = c.CaretRect();
+        k.op(c);
+        QRegion allowed = k.changed + caretBefore + c.CaretRect();
+        ASSERT_TRUE(consoletest::WaitUntil([&] { return seen.Events > 0; }));
+        QTest::qWait(20);
+        EXPECT_EQ(seen.Painted - allowed, QRegion()) << "painted beyond the change";
+        EXPECT_EQ(k.changed - seen.Painted, QRegion()) << "a changed cell was not painted";
+    }
+
+    // A Redraw is allowed everything.
+    TMConsole c;
+    c.FDispLines = 25;
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    QTest::qWait(50);
+    PaintRegions seen(c);
+    c.Redraw();
+    ASSERT_TRUE(consoletest::WaitUntil([&] { return seen.Events > 0; }));
+    EXPECT_EQ(QRegion(c.rect()) - seen.Painted, QRegion());
 }
 
 // Paint draws only the cells of the rows in use; Redraw fills the whole control with the

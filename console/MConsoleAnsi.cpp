@@ -185,8 +185,11 @@ bool TMConsole::WriteGlyph(std::uint8_t b) {
     // The glyph filled the last column: the view scrolls when the cursor is on its last row
     // and the document goes on; otherwise the cursor goes to the next row whenever the next
     // line is still the document's, shown or not (a load runs the cursor below the view, and
-    // a long line there wraps as it does on the screen). Only on the last line it stays.
-    if (y == FDispLines && FTopLine + 1 <= Rows - 25 && FTopLine + FDispLines <= KMaxLines) {
+    // a long line there wraps as it does on the screen). Only on the last line it stays. The
+    // scroll's limit counts 25 lines; with more rows shown the view must still end on the
+    // document's last line, or its last rows would show lines that are not the picture's.
+    if (y == FDispLines && FTopLine + 1 <= Rows - 25 && FTopLine + FDispLines <= Rows &&
+        FTopLine + FDispLines <= KMaxLines) {
         ++FTopLine;
         FCursorX = 1;
         return true;

@@ -237,7 +237,8 @@ TEST_F(InterpreterTest, SavedCursorOutOfRangeIsIgnored) {
 }
 
 // A glyph in the last column: a scroll of the view by one line on its last row while the
-// document goes on below it (the limit counts 25 lines whatever is shown), else the next row
+// document goes on below it (the limit counts 25 lines whatever is shown,
+// and the view never passes the document's last line), else the next row
 // while the next line is the document's, or staying put on the document's last line.
 TEST_F(InterpreterTest, WrapAtTheLastColumn) {
     struct Case {
@@ -259,6 +260,10 @@ TEST_F(InterpreterTest, WrapAtTheLastColumn) {
         {1000, 25, 1, 1000, 1, 80, 1000},
         {100, 25, 1, 99, 1, 1, 100},
         {100, 25, 1, 100, 1, 80, 100},
+        // With 50 rows shown the view still ends on the document's last line.
+        {100, 50, 50, 50, 51, 1, 50},
+        {100, 50, 51, 50, 51, 80, 50},
+        {50, 50, 1, 50, 1, 80, 50},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(::testing::Message() << k.rows << " rows, " << k.shown << " shown, FTopLine "

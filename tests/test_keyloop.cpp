@@ -128,6 +128,50 @@ TEST_F(KeyLoop, EnterStartsTheNextLine) {
     }));
 }
 
+// On the last row shown, a glyph typed into the last column and Enter both go on to the next
+// line of the document: the view follows, and every row shows the line it stands for. On the
+// document's last line Enter stays there.
+TEST_F(KeyLoop, TypingOnTheLastRowShownScrollsTheViewWithIt) {
+    struct Case {
+        int lines, top, x, y;
+        std::string keys;
+        int topAfter, xAfter, yAfter;
+    };
+    const std::string enter = Plain(13);
+    // clang-format off
+    const Case cases[] = {
+        // lines top  x   y  keys          top  x   y
+        {1000,   1, 80, 25, "a",             2,  1, 25},
+        {1000,   1, 80, 25, Ext(F1),         2,  1, 25},
+        {1000, 500, 80, 25, "a",           501,  1, 25},
+        {1000,   1, 10, 25, enter,           2,  1, 25},
+        {100,   40, 10, 25, enter + enter,  42,  1, 25},
+        {1000, 976, 10, 25, enter,         976,  1, 25},
+        {50,    26, 10, 25, enter,          26,  1, 25},
+        {25,     1, 10, 25, enter,           1,  1, 25},
+        {1000,   1, 10, 24, enter,           1,  1, 25},
+    };
+    // clang-format on
+    std::vector<Step> steps;
+    for (const Case& c : cases) {
+        steps.push_back([&, c] {
+            Geometry(c.lines, c.top, c.x, c.y);
+            MarkLines();
+            Con().Redraw();
+            Keys(c.keys);
+        });
+        steps.push_back([&, c] {
+            SCOPED_TRACE(testing::Message() << c.lines << " lines, top " << c.top << ", (" << c.x
+                                            << ", " << c.y << ")");
+            EXPECT_EQ(Con().CursorX(), c.xAfter);
+            EXPECT_EQ(Con().CursorY(), c.yAfter);
+            ExpectViewFrom(c.topAfter);
+            EXPECT_EQ(Position(), At(c.xAfter, c.yAfter + c.topAfter - 1));
+        });
+    }
+    ASSERT_TRUE(RunLoop(steps));
+}
+
 TEST_F(KeyLoop, CursorKeysAtEveryEdge) {
     struct Case {
         int lines, top, x, y, key;

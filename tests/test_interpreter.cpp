@@ -237,9 +237,9 @@ TEST_F(InterpreterTest, SavedCursorOutOfRangeIsIgnored) {
 }
 
 // A glyph in the last column: a scroll of the view by one line on its last row while the
-// document goes on below it (the limit counts 25 lines whatever is shown,
-// and the view never passes the document's last line), else the next row
-// while the next line is the document's, or staying put on the document's last line.
+// document goes on below it (the limit counts 25 lines whatever is shown, and the view never
+// passes the document's last line), else the next row while the next line is the
+// document's, or staying put on the document's last line.
 TEST_F(InterpreterTest, WrapAtTheLastColumn) {
     struct Case {
         int rows, shown, top, y;

@@ -16,19 +16,10 @@ bool IsArrow(std::uint8_t s) {
     return s == Up || s == Left || s == Right || s == Down;
 }
 
-// A glyph typed into the last column of the last row shown wraps by scrolling the view one
-// line, and the console leaves the rows above with the pixels of the lines they showed
-// before (a loader redraws once at its end). Typing shows each key at once, so the screen is
-// brought back in step with the lines it now stands for.
-void TypeGlyph(TMConsole& con, char c) {
-    const int top = con.FTopLine;
-    con.WriteText(c);
-    if (con.FTopLine != top) con.Redraw();
-}
-
-// Enter on the last row shown moves the cursor below the view, where typing would go on
-// unseen (or past the document's last line); the view follows it down as the Down key would,
-// and on the document's last line the cursor stays there.
+// Enter on the last row shown, and a glyph typed into its last column where the view cannot
+// scroll, move the cursor below the view, where typing would go on unseen (or past the
+// document's last line); the view follows it down as the Down key would, and on the
+// document's last line the cursor stays there.
 void KeepCursorInView(TMConsole& con, int maxLines) {
     const int below = con.CursorY() - con.FDispLines;
     if (below <= 0) return;
@@ -37,6 +28,19 @@ void KeepCursorInView(TMConsole& con, int maxLines) {
     con.FTopLine = std::min(con.FTopLine + below, lastTop);
     con.MoveCursor(con.CursorX(), std::min(line - con.FTopLine + 1, con.FDispLines));
     con.Redraw();
+}
+
+// A glyph typed into the last column of the last row shown wraps by scrolling the view one
+// line, and the console leaves the rows above with the pixels of the lines they showed
+// before (a loader redraws once at its end). Typing shows each key at once, so the screen is
+// brought back in step with the lines it now stands for.
+void TypeGlyph(TMConsole& con, int maxLines, char c) {
+    const int top = con.FTopLine;
+    con.WriteText(c);
+    if (con.CursorY() > con.FDispLines)
+        KeepCursorInView(con, maxLines);
+    else if (con.FTopLine != top)
+        con.Redraw();
 }
 
 void PlainKey(TfrmDavoVavu& w, std::uint8_t k) {
@@ -69,7 +73,7 @@ void PlainKey(TfrmDavoVavu& w, std::uint8_t k) {
         break;
     default:
         if (k >= 31 && k <= 126) {
-            TypeGlyph(con, char(k));
+            TypeGlyph(con, w.FMaxLines, char(k));
             w.SetScreenInUse(true);
         }
         break;
@@ -176,7 +180,7 @@ void ExtendedKey(TfrmDavoVavu& w, std::uint8_t s) {
         if (s >= F1 && s <= F10) {
             int row = w.ComboBox1->currentIndex();
             if (row < 0 || row >= int(CharSets.size())) row = 0;
-            TypeGlyph(con, char(CharSets[row][s - F1]));
+            TypeGlyph(con, w.FMaxLines, char(CharSets[row][s - F1]));
         }
         break;
     }

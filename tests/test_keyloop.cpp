@@ -9,8 +9,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -395,6 +397,37 @@ TEST_F(KeyLoop, AltUTakesTheColoursOfTheCellUnderTheCursor) {
         });
     }
     ASSERT_TRUE(RunLoop(steps));
+}
+
+// A PCBoard picture may end on background 9, for which the background box has no entry:
+// Backspace then keeps the background the console had, dark blue as the console shows 9,
+// rather than one made up from the empty box.
+TEST_F(KeyLoop, BackspaceAfterALoadThatLeftTheBackgroundBoxEmpty) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("nine.bbs");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("@X97@hi\r\n");
+    }
+    ASSERT_TRUE(RunLoop({
+        [&] {
+            W().OpenDialog.FilterIndex = 6;
+            W().OpenDialog.FileName = path;
+            W().LoadScreen(path);
+            ASSERT_EQ(W().ComboBoxEx2->currentIndex(), -1);
+            Con().MoveCursor(1, 5);
+            Keys("ab" + Plain(8) + "c");
+        },
+        [&] {
+            EXPECT_EQ(Con().CellAttr(1, 5), 0x17);
+            EXPECT_EQ(Con().CellChar(2, 5), 'c');
+            EXPECT_EQ(Con().CellAttr(2, 5), 0x17) << "light grey on dark blue, as before";
+            EXPECT_EQ(Con().TextAttr(), 0x17);
+            EXPECT_EQ(CellPixel(2, 5), ConsolePalette[1]) << "the middle of a c is blank";
+        },
+    }));
 }
 
 TEST_F(KeyLoop, UnusedCodesOnlyRewriteThePosition) {

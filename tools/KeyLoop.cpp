@@ -49,10 +49,14 @@ void PlainKey(TfrmDavoVavu& w, std::uint8_t k) {
     case Backspace:
         // At column 1 there is nothing to take back, and no reason to complain.
         if (con.CursorX() > 1) {
-            // The blank left behind is on black, whatever the current background.
+            // The blank left behind is on black, whatever the current background. The
+            // background comes back from its box; a box without a choice (a loaded picture
+            // ended on a background of 8 or more) gives back the one in force before.
+            const std::uint8_t back = con.FBackColor;
+            const int box = w.ComboBoxEx2->currentIndex();
             con.SetBackground(0);
             con.WriteText("\x08\x20\x08");
-            con.SetBackground(std::uint8_t(w.ComboBoxEx2->currentIndex()));
+            con.SetBackground(box >= 0 ? std::uint8_t(box) : back);
             w.SetScreenInUse(true);
         }
         break;

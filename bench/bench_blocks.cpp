@@ -7,8 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -54,6 +56,26 @@ void BM_DragStep(benchmark::State& state) {
 }
 BENCHMARK(BM_DragStep);
 
+// The same over a picture as drawings usually are: the selection's rows in runs of eight cells
+// of one attribute (the characters as before).
+void BM_DragStepRuns(benchmark::State& state) {
+    TSetup& s = Setup();
+    TfrmDavoVavu& w = *s.Window;
+    TMConsole& con = *w.Con;
+    std::vector<TScreenLine> kept(con.FBuffer + 7, con.FBuffer + 19);
+    for (int l = 7; l <= 18; ++l)
+        for (int c = 1; c <= KMaxColumns; ++c)
+            con.FBuffer[l].Cells[c].Attr = std::uint8_t(((c - 1) / 8 * 29 + l * 7) % 256);
+    s.Select();
+    for (auto _ : state) {
+        w.DrawSelectionNormal();
+        w.HighlightRect(w.FSelX1, w.FSelY1, w.FSelX2, w.FSelY2);
+    }
+    std::copy(kept.begin(), kept.end(), con.FBuffer + 7);
+    con.Redraw();
+}
+BENCHMARK(BM_DragStepRuns);
+
 void BM_ArrowStep(benchmark::State& state) {
     TSetup& s = Setup();
     TfrmDavoVavu& w = *s.Window;
@@ -98,6 +120,7 @@ void Summary(const benchsupport::TSummaryReporter::TTimes& t) {
     std::printf("\nRatios to one Redraw 80x25 (drag and arrow steps: target below 1):\n");
     using R = benchsupport::TSummaryReporter;
     R::Ratio(t, "drag step 40x12 / Redraw", "BM_DragStep", "BM_Redraw");
+    R::Ratio(t, "drag step 40x12, runs of 8 / Redraw", "BM_DragStepRuns", "BM_Redraw");
     R::Ratio(t, "arrow step 40x12 / Redraw", "BM_ArrowStep", "BM_Redraw");
     R::Ratio(t, "PlaceBlock 40x12 / Redraw", "BM_PlaceBlock", "BM_Redraw");
 }

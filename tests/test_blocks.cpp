@@ -209,6 +209,35 @@ TEST_F(BlockTest, ShrinkingADragLeavesNoHighlightOutside) {
     Mouse->Release(Centre(80, 25));
 }
 
+TEST_F(BlockTest, RunsOfOneAttributeHighlightAndRestoreEveryCell) {
+    // Runs of one to nine cells sharing an attribute, each cell its own character: drags that
+    // start and end inside runs, and across whole rows.
+    for (int l = 1; l <= 25; ++l) {
+        int x = 1;
+        for (int run = 0; x <= KMaxColumns; ++run) {
+            const int length = 1 + (run + l) % 9;
+            std::uint8_t attr = std::uint8_t((run * 37 + l * 5) % 128);
+            if ((attr & 15) == (attr >> 4)) attr ^= 8;
+            for (int i = 0; i < length && x <= KMaxColumns; ++i, ++x)
+                Cell(x, l) = {std::uint8_t('A' + (x + l) % 26), attr, 0};
+        }
+    }
+    Con().Redraw();
+    const struct {
+        int X1, Y1, X2, Y2;
+    } drags[] = {{3, 2, 17, 6}, {40, 9, 12, 20}, {1, 25, 80, 22}, {66, 1, 64, 24}};
+    for (const auto& d : drags) {
+        SCOPED_TRACE("drag from " + std::to_string(d.X1) + ", " + std::to_string(d.Y1));
+        Select(d.X1, d.Y1, d.X2, d.Y2);
+        EXPECT_TRUE(
+            ScreenShows(Inside(std::min(d.X1, d.X2), std::min(d.Y1, d.Y2), std::max(d.X1, d.X2),
+                               std::max(d.Y1, d.Y2), Look::Highlighted)));
+        Mouse->Press(Centre(80, 1));
+        Mouse->Release(Centre(80, 1));
+        EXPECT_TRUE(ScreenShows([](int, int) { return Look::Normal; }));
+    }
+}
+
 TEST_F(BlockTest, EraseLeavesEmptyCellsInLightGreyOnBlack) {
     Con().ClearScreen();
     for (int x = 1; x <= 6; ++x) Cell(x, 2) = {'x', 0x1E, 0};

@@ -103,6 +103,29 @@ template <typename Draw> void ForEachCell(TMConsole& con, TRect r, Draw draw) {
         for (int x = reach.Left; x <= reach.Right; ++x) draw(x, y);
 }
 
+// The cells of r that can be reached, row by row, each in the colours `colours` gives its
+// attribute (the same attribute, the same colours). Neighbours with the same attribute go to the
+// canvas as one string: in a picture most cells share their attribute with the cell beside them,
+// and every string costs the console a call of its own.
+template <typename Colours> void DrawRuns(TMConsole& con, TRect r, Colours colours) {
+    const TRect reach = Reachable(con, r);
+    static std::string text;
+    TCanvas& canvas = con.Canvas();
+    for (int y = reach.Top; y <= reach.Bottom; ++y) {
+        const TScreenCell* cells = con.FBuffer[y + con.FTopLine - 1].Cells;
+        for (int x = reach.Left; x <= reach.Right;) {
+            const std::uint8_t attr = cells[x].Attr;
+            int end = x + 1;
+            while (end <= reach.Right && cells[end].Attr == attr) ++end;
+            text.resize(std::size_t(end - x));
+            for (int i = x; i < end; ++i) text[std::size_t(i - x)] = char(cells[i].Ch);
+            colours(attr, canvas.FontColor, canvas.BrushColor);
+            canvas.TextOut((x - 1) * KCellWidth, (y - 1) * KCellHeight, text);
+            x = end;
+        }
+    }
+}
+
 // No rectangle: nothing is left out.
 constexpr TRect KNone{1, 1, 0, 0};
 
@@ -127,16 +150,21 @@ void WriteCell(TMConsole& con, int x, int y, std::uint8_t ch, std::uint8_t attr)
 
 void TfrmDavoVavu::HighlightRect(int x1, int y1, int x2, int y2) {
     Con->CaretOff();
-    ForEachCell(*Con, Ordered(x1, y1, x2, y2),
-                [&](int x, int y) { DrawHighlighted(*Con, x, y, CellAt(*Con, x, y)); });
+    DrawRuns(*Con, Ordered(x1, y1, x2, y2), [](std::uint8_t attr, QRgb& fore, QRgb& back) {
+        fore = KHighlight.Fore[attr & 15];
+        back = KHighlight.Back[attr >> 4];
+    });
     Con->CaretOn();
     RestoreCanvas(*Con);
 }
 
 void TfrmDavoVavu::DrawSelectionNormal() {
     Con->CaretOff();
-    ForEachCell(*Con, Ordered(FSelX1, FSelY1, FSelX2, FSelY2),
-                [&](int x, int y) { DrawNormal(*Con, x, y); });
+    DrawRuns(*Con, Ordered(FSelX1, FSelY1, FSelX2, FSelY2),
+             [](std::uint8_t attr, QRgb& fore, QRgb& back) {
+                 fore = ConsolePalette[attr & 15];
+                 back = ConsolePalette[attr >> 4];
+             });
     Con->CaretOn();
     RestoreCanvas(*Con);
 }

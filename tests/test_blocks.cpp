@@ -495,7 +495,18 @@ TEST_F(BlockTest, ABlockMovedDownOverItsSourcePlacesAnExactCopy) {
             Choose(W().Move1);
             Key(Qt::Key_Down);
         },
-        [&] { Key(Qt::Key_Return); },
+        [&] {
+            // The preview reads the lines on the screen: row 5 (line 45) shows the block's first
+            // row, line 44; row 4 is the source's uncovered row.
+            auto block = [](int x, int y) { return x >= 10 && x <= 19 && y >= 5 && y <= 10; };
+            EXPECT_TRUE(ScreenShows(
+                [&](int x, int y) {
+                    if (block(x, y)) return Look::Highlighted;
+                    return x >= 10 && x <= 19 && y == 4 ? Look::BlankOnBlack : Look::Normal;
+                },
+                [&](int x, int y) { return block(x, y) ? &Cell(x, y - 1 + 40) : nullptr; }));
+            Key(Qt::Key_Return);
+        },
         [&] {
             EXPECT_EQ(Con().FTopLine, 41);
             for (int row = 1; row <= 25; ++row)
@@ -614,13 +625,16 @@ TEST_F(BlockTest, AFloatDisablesTheFiveMenusAndFiltersTheKeys) {
 
 TEST_F(BlockTest, EscRestoresSourceAndTarget) {
     const Buffer before = Snapshot();
-    ASSERT_TRUE(RunLoop({
-        [&] {
+    std::vector<Step> steps;
+    // A copy and a move look alike until Enter; Esc takes either back.
+    for (QAction* TfrmDavoVavu::*item : {&TfrmDavoVavu::Move1, &TfrmDavoVavu::Copy1}) {
+        steps.push_back([&, item] {
             Select(20, 5, 29, 9);
-            Choose(W().Copy1);
+            Choose(W().*item);
             for (Qt::Key k : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down}) Key(k);
-        },
-        [&] {
+        });
+        steps.push_back([&, item] {
+            SCOPED_TRACE((W().*item)->text().toStdString());
             // During the float the source shows blanks on black even for a copy.
             auto block = [](int x, int y) { return x >= 23 && x <= 32 && y >= 6 && y <= 10; };
             EXPECT_TRUE(ScreenShows(
@@ -631,26 +645,31 @@ TEST_F(BlockTest, EscRestoresSourceAndTarget) {
                 },
                 [&](int x, int y) { return block(x, y) ? &Cell(x - 3, y - 1) : nullptr; }));
             Key(Qt::Key_Escape);
-        },
-        [&] {
+        });
+        steps.push_back([&, item] {
+            SCOPED_TRACE((W().*item)->text().toStdString());
             EXPECT_TRUE(ScreenShows([](int, int) { return Look::Normal; }));
             for (int l = 1; l <= KMaxLines; ++l)
                 ASSERT_TRUE(SameLine(Con().FBuffer[l], before[std::size_t(l)])) << l;
-            EXPECT_TRUE(W().FCopyBlock) << "kept until the next Move or Copy";
+            EXPECT_EQ(W().FCopyBlock, item == &TfrmDavoVavu::Copy1)
+                << "kept until the next Move or Copy";
             EXPECT_EQ((std::vector{W().FDestX1, W().FDestY1, W().FDestX2, W().FDestY2}),
                       (std::vector{23, 6, 32, 10}));
             EXPECT_TRUE(W().FSelected);
-            // Then a Move of another selection: that block moves.
-            Select(50, 15, 52, 16);
-            Choose(W().Move1);
-            Key(Qt::Key_Left);
-            Key(Qt::Key_Return);
-        },
-        [&] {
-            EXPECT_EQ(Cell(52, 15), (TScreenCell{' ', 7, 1}));
-            EXPECT_EQ(Cell(49, 16).Ch, before[16].Cells[50].Ch);
-        },
-    }));
+        });
+    }
+    steps.push_back([&] {
+        // After the cancelled copy, a Move of another selection: that block moves.
+        Select(50, 15, 52, 16);
+        Choose(W().Move1);
+        Key(Qt::Key_Left);
+        Key(Qt::Key_Return);
+    });
+    steps.push_back([&] {
+        EXPECT_EQ(Cell(52, 15), (TScreenCell{' ', 7, 1}));
+        EXPECT_EQ(Cell(49, 16).Ch, before[16].Cells[50].Ch);
+    });
+    ASSERT_TRUE(RunLoop(steps));
 }
 
 TEST_F(BlockTest, ABlockPlacedOnLinesNeverUsedIsSaved) {

@@ -5,6 +5,8 @@
 
 #include "tools/Unit2.h"
 
+#include <QAbstractItemView>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
@@ -447,6 +449,35 @@ TEST_F(MainWindow, ChoosingAColourSetsItAndHandsTheKeysBackToTheConsole) {
         },
         [&] { EXPECT_EQ(Con().CellChar(2, 1), CharSets[6][0]); },
     }));
+}
+
+// A list opened and closed again without a choice (Esc) also hands the keys back: the next
+// letter goes into the picture instead of picking the entry it starts ("b" would pick
+// "Black" and type the rest black on black).
+TEST_F(MainWindow, AColourListClosedWithoutAChoiceHandsTheKeysBackToTheConsole) {
+    std::vector<Step> steps;
+    int column = 1;
+    for (QComboBox* box : {W().ComboBoxEx1, W().ComboBoxEx2, W().ComboBox1}) {
+        steps.push_back([&, box] {
+            W().activateWindow();
+            box->setFocus();
+            box->showPopup();
+            ASSERT_TRUE(box->view()->isVisible());
+            QTest::keyClick(box->view(), Qt::Key_Escape);
+            EXPECT_FALSE(box->view()->isVisible());
+            EXPECT_EQ(W().focusWidget(), W().Con) << box->objectName().toStdString();
+            QTest::keyClick(W().focusWidget(), Qt::Key_B);
+        });
+        steps.push_back([&, box] {
+            EXPECT_EQ(Con().CellChar(column, 1), 'b');
+            EXPECT_EQ(Con().CellAttr(column, 1), 7);
+            EXPECT_EQ(W().ComboBoxEx1->currentIndex(), 7);
+            EXPECT_EQ(W().ComboBoxEx2->currentIndex(), 0);
+            EXPECT_EQ(W().ComboBox1->currentIndex(), 0);
+            ++column;
+        });
+    }
+    ASSERT_TRUE(RunLoop(steps));
 }
 
 TEST_F(MainWindow, PositionBoxTakesSevenTypedCharactersButShowsLongerPositions) {

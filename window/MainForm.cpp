@@ -9,6 +9,7 @@
 #include "window/Unit4.h"
 #include "window/about.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -54,6 +55,21 @@ int SwatchLevel(int level) {
         return level;
     }
 }
+
+// A box's list closed without a choice (Esc, or a click beside it) would leave the keyboard
+// focus in the box, where the next typed letter picks an entry by its name instead of
+// reaching the picture; the focus goes back to the console as after a choice.
+class TFocusBackOnClose : public QObject {
+public:
+    TFocusBackOnClose(QObject* parent, QWidget* console) : QObject(parent), FConsole(console) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) FConsole->setFocus();
+        return false;
+    }
+
+private:
+    QWidget* FConsole;
+};
 
 QIcon ColorSwatch(int n) {
     const QRgb c = ConsolePalette[n];
@@ -245,6 +261,8 @@ TfrmDavoVavu::TfrmDavoVavu(QWidget* parent)
     connect(ComboBoxEx1, &QComboBox::activated, this, [this] { FGColorChange(); });
     connect(ComboBoxEx2, &QComboBox::activated, this, [this] { BGColorChange(); });
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+    for (QComboBox* box : {ComboBoxEx1, ComboBoxEx2, ComboBox1})
+        box->view()->window()->installEventFilter(new TFocusBackOnClose(box, Con));
 
     // Menus.
     QMenuBar* bar = menuBar();

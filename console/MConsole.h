@@ -231,6 +231,8 @@ private:
     // Stores and draws a glyph at the cursor and moves on; true when it wrapped, which the
     // R Z CR watch counts as LF and CR.
     bool WriteGlyph(std::uint8_t b);
+    // Reads a whole colour sequence starting at s[i] in one go; false when it is not one.
+    bool TakeWholeColourSequence(std::string_view s, std::size_t& i);
     void CreateCaret();
     void UpdateCaretArea();
     void DestroyCaret();

@@ -83,6 +83,8 @@ void TMConsole::WriteText(std::string_view s) {
             continue;
         }
 
+        if (b == 27 && TakeWholeColourSequence(s, i)) continue;
+
         PushRZ(RZByte(b));
         if (g_ansi.RZWindow == KRZWindowMatch && OnRZ) {
             FlushGlyphArea();
@@ -153,6 +155,54 @@ void TMConsole::WriteText(std::string_view s) {
     FlushGlyphArea();
     ForgetGlyphBits();
     CaretOn();
+}
+
+bool TMConsole::TakeWholeColourSequence(std::string_view s, std::size_t& i) {
+    // ESC [ at i and a colour sequence (final byte m) whole within s: read here in one go,
+    // leaving the state as the byte by byte reading would. A sequence with another final
+    // byte, or cut off by the end of s, is left to that reading.
+    const std::size_t n = s.size();
+    if (i + 1 >= n || s[i + 1] != '[') return false;
+    std::int32_t params[11] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int count = 1;
+    std::int64_t value = 0;
+    bool overflow = false;
+    std::size_t j = i + 2;
+    for (;; ++j) {
+        if (j == n) return false;
+        const std::uint8_t c = std::uint8_t(s[j]);
+        if (c >= '0' && c <= '9') {
+            if (!overflow) {
+                value = value * 10 + (c - '0');
+                if (value > INT32_MAX) overflow = true;
+            }
+        } else if (c == ';') {
+            params[count] = overflow ? 0 : std::int32_t(value);
+            value = 0;
+            overflow = false;
+            if (count < 10) ++count;
+        } else if (c != ' ' && c != '<' && c != '=' && c != '>' && c != '?') {
+            if (c != 'm') return false;
+            break;
+        }
+    }
+    params[count] = overflow ? 0 : std::int32_t(value);
+    // None of the bytes can complete R Z CR, and none is a lower-case letter but the m; only
+    // the last three stay in the watch.
+    std::uint32_t window = g_ansi.RZWindow;
+    for (std::size_t k = std::max(i, j - 2); k < j; ++k)
+        window = Pushed(window, std::uint8_t(s[k]));
+    g_ansi.RZWindow = Pushed(window, 'M');
+    g_ansi.EscSeen = false;
+    g_ansi.InSequence = false;
+    g_ansi.ParamValue = 0;
+    g_ansi.HasOverflow = false;
+    g_ansi.ParamCount = count;
+    std::copy(std::begin(params), std::end(params), std::begin(g_ansi.Params));
+    i = j;
+    // Colours touch neither the surface nor anyone else's code: the pixels fetched stay good.
+    ExecuteSequence('m');
+    return true;
 }
 
 bool TMConsole::WriteGlyph(std::uint8_t b) {

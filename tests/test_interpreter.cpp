@@ -299,6 +299,85 @@ TEST_F(InterpreterTest, WideLinesWrapBelowTheRowsShown) {
     }
 }
 
+// However a text is cut into writes, the console ends the same: a whole picture written at
+// once (where runs of glyphs and whole colour sequences are read in one go) against the same
+// bytes one at a time and in pieces of every length up to 7, with the R Z CR watch listening.
+TEST_F(InterpreterTest, HowATextIsCutChangesNothing) {
+    std::uint32_t seed = 12345;
+    const auto next = [&](std::uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    const char* const pieces[] = {"rz\r",
+                                  "RZ",
+                                  "\r\n",
+                                  "\x1b[",
+                                  "\x1b",
+                                  "\x1b[?7h",
+                                  "\x1b[0m",
+                                  "\x1b[1;33;44m",
+                                  "\x1b[ 3 1m",
+                                  "\x1b[99C",
+                                  "\x1b[3A",
+                                  "\x1b[5;70H",
+                                  "\x1b[K",
+                                  "\x1b[s",
+                                  "\x1b[u",
+                                  "\x1b[4294967297;41m",
+                                  "\x1b[1;2;3;4;5;6;7;8;9;10;11;35m",
+                                  "\b"};
+    std::string text;
+    while (text.size() < 20000) {
+        if (next(3) == 0) {
+            text += pieces[next(std::size(pieces))];
+        } else {
+            for (int run = 1 + int(next(90)); run > 0; --run)
+                text.push_back(char(" .:oO#@Az\xb0\xb1\xdb\xdc\xdf\xfe"[next(15)]));
+        }
+    }
+    struct Run {
+        std::unique_ptr<TMConsole> Con;
+        int Raised = 0;
+        int Boxes = 0;
+    };
+    const auto write = [&](int cut) {
+        ResetInterpreterState();
+        Run r{NewConsole(1000)};
+        r.Con->OnRZ = [&r](TMConsole*) { ++r.Raised; };
+        platform::SetMessageHook([&r](const platform::TMessageRequest&) {
+            ++r.Boxes;
+            return platform::TMsgResult::Ok;
+        });
+        for (std::size_t i = 0; i < text.size();) {
+            const std::size_t n = cut == 0 ? text.size() : std::size_t(1 + (i * 7 + 3) % cut);
+            r.Con->WriteText(std::string_view(text).substr(i, n));
+            i += n;
+        }
+        return r;
+    };
+    const Run whole = write(0);
+    EXPECT_GT(whole.Raised, 0);
+    EXPECT_GT(whole.Boxes, 0);
+    for (const int cut : {1, 7}) {
+        SCOPED_TRACE(::testing::Message() << "pieces up to " << cut);
+        const Run cutUp = write(cut);
+        EXPECT_EQ(cutUp.Raised, whole.Raised);
+        EXPECT_EQ(cutUp.Boxes, whole.Boxes);
+        EXPECT_EQ(cutUp.Con->CursorX(), whole.Con->CursorX());
+        EXPECT_EQ(cutUp.Con->CursorY(), whole.Con->CursorY());
+        EXPECT_EQ(cutUp.Con->FTopLine, whole.Con->FTopLine);
+        EXPECT_EQ(cutUp.Con->TextAttr(), whole.Con->TextAttr());
+        int differ = 0;
+        for (int l = 1; l <= KMaxLines; ++l) {
+            differ += cutUp.Con->FBuffer[l].Used != whole.Con->FBuffer[l].Used;
+            for (int x = 1; x <= KMaxColumns; ++x)
+                differ += !(cutUp.Con->FBuffer[l].Cells[x] == whole.Con->FBuffer[l].Cells[x]);
+        }
+        EXPECT_EQ(differ, 0);
+        EXPECT_TRUE(SameImage(cutUp.Con->Surface(), whole.Con->Surface()));
+    }
+}
+
 TEST_F(InterpreterTest, RZThenCRDeletesTheLineWhenSomeoneListens) {
     struct Case {
         Chunks input;

@@ -205,7 +205,7 @@ bool TMConsole::TakeWholeColourSequence(std::string_view s, std::size_t& i) {
     return true;
 }
 
-bool TMConsole::WriteGlyph(std::uint8_t b) {
+inline bool TMConsole::WriteGlyph(std::uint8_t b) {
     const int x = FCursorX;
     const int y = FCursorY;
     const int line = y + FTopLine - 1;

@@ -5,6 +5,7 @@
 #include "console/MConsole.h"
 #include "support/BenchSupport.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
@@ -91,6 +92,37 @@ void BM_WriteAtOneCell(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WriteAtOneCell);
+
+// The same on a shown console, with the repaint the change asks of the window system run
+// after it: one cell's rectangle against the whole control.
+void BM_ShownWriteAtOneCell(benchmark::State& state) {
+    TMConsole c;
+    c.FDispLines = 25;
+    FillMixed(c);
+    c.show();
+    c.Redraw();
+    QCoreApplication::processEvents();
+    const std::string text = "A";
+    std::uint8_t attr = 0;
+    for (auto _ : state) {
+        c.WriteAt(text, 40, 12, attr++);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ShownWriteAtOneCell);
+
+void BM_ShownRedraw(benchmark::State& state) {
+    TMConsole c;
+    c.FDispLines = 25;
+    FillMixed(c);
+    c.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        c.Redraw();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ShownRedraw);
 
 // The console as a load leaves it: the whole document in use, 25 rows shown.
 void ResetForPicture(TMConsole& c) {
@@ -317,6 +349,8 @@ public:
         std::printf("\nRatios (real time):\n");
         Ratio("Redraw 80x25 / QImage::fill 640x300", "BM_Redraw/25", "BM_FillBaseline/300");
         Ratio("Redraw 80x50 / QImage::fill 640x600", "BM_Redraw/50", "BM_FillBaseline/600");
+        Ratio("shown: WriteAt of a cell / Redraw, with repaint", "BM_ShownWriteAtOneCell",
+              "BM_ShownRedraw");
         Ratio("interpreter / same-job floor, by line", "BM_InterpreterLines", "BM_FloorLines");
         Ratio("interpreter / libvterm, line by line", "BM_InterpreterLines", "BM_VtermLines");
         Ratio("interpreter / libvterm, a byte a call", "BM_InterpreterBytes", "BM_VtermBytes");

@@ -595,14 +595,26 @@ char TMConsole::ReadKey() {
 // ---------------------------------------------------------------------------------------------
 // Mouse
 
+namespace {
+
+// The pointer's pixel as the console reports it: fractions (a scaled screen) are cut toward
+// zero, so that a position just left of or above the console stays in the first column or row
+// as the cell arithmetic expects; rounding would carry -7.6 to -8, one column further out.
+QPoint PixelOf(const QMouseEvent* event) {
+    const QPointF p = event->position();
+    return {int(p.x()), int(p.y())};
+}
+
+} // namespace
+
 void TMConsole::mousePressEvent(QMouseEvent* event) {
     FPressed = true;
-    const QPoint p = event->position().toPoint();
+    const QPoint p = PixelOf(event);
     if (OnMouseDown) OnMouseDown(this, event->button(), event->modifiers(), p.x(), p.y());
 }
 
 void TMConsole::mouseReleaseEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = PixelOf(event);
     const bool wasPressed = FPressed;
     FPressed = false;
     if (wasPressed && rect().contains(p) && event->button() == Qt::LeftButton) Click();
@@ -610,6 +622,6 @@ void TMConsole::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TMConsole::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = PixelOf(event);
     if (OnMouseMove) OnMouseMove(this, event->modifiers(), p.x(), p.y());
 }

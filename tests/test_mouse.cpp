@@ -139,6 +139,29 @@ TEST_F(Mouse, APressPaintsNothingTheFirstMovePaintsAndOnlyMovesMarkTheScreenInUs
     EXPECT_EQ(Position(), "5 / 3");
 }
 
+// On a scaled screen the window system reports fractional positions; the console cuts them
+// toward zero like the cell arithmetic, so a press 7.6 pixels left of the console is still in
+// column 1 and one 8.2 pixels left of it is outside.
+TEST_F(Mouse, FractionalPositionsAreCutTowardZero) {
+    auto press = [&](QPointF p) {
+        QMouseEvent down(QEvent::MouseButtonPress, p, Con().mapToGlobal(p), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Con(), &down);
+        QMouseEvent move(QEvent::MouseMove, p, Con().mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&Con(), &move);
+        QMouseEvent up(QEvent::MouseButtonRelease, p, Con().mapToGlobal(p), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&Con(), &up);
+    };
+    press({-8.2, 30.0});
+    EXPECT_EQ(Cell(1, 3).Ch, 0);
+    press({-7.6, 30.0});
+    EXPECT_EQ(Cell(1, 3).Ch, 219);
+    press({12.0, -11.7});
+    EXPECT_EQ(Cell(2, 1).Ch, 219);
+}
+
 TEST_F(Mouse, EveryMoveShowsThePositionAtOnce) {
     Press(Centre(3, 3));
     EXPECT_EQ(Position(), "3 / 3");

@@ -174,8 +174,17 @@ void TMConsole::SetLargeCaret(bool value) {
 
 void TMConsole::Invalidate(const QRect& r) {
     // Only what changed is repainted: under X a repaint of the whole control costs several
-    // times one of a cell.
-    if (isVisible()) update(r);
+    // times one of a cell. A block drawn cell by cell asks for hundreds of cells before the
+    // next paint, though, and each request costs the toolkit more than drawing the cell did;
+    // past a few dozen the whole control is asked for once and later requests are dropped.
+    if (!isVisible() || FWholeRepaintPending) return;
+    constexpr int KMaxSeparateRepaints = 32;
+    if (++FPendingRepaints > KMaxSeparateRepaints) {
+        FWholeRepaintPending = true;
+        update();
+        return;
+    }
+    update(r);
 }
 
 void TMConsole::FlushGlyphArea() {
@@ -456,6 +465,8 @@ void TMConsole::ScrollViewDown() {
 }
 
 void TMConsole::paintEvent(QPaintEvent* event) {
+    FPendingRepaints = 0;
+    FWholeRepaintPending = false;
     if (!FPaintedOnce) {
         FPaintedOnce = true;
         Paint();

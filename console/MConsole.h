@@ -252,6 +252,9 @@ private:
     int FSurfaceHeight = 0;
     qsizetype FSurfaceStride = 0;
     QRect FGlyphArea;
+    // The repaints asked for since the last paint, and whether the whole control is asked for.
+    int FPendingRepaints = 0;
+    bool FWholeRepaintPending = false;
     QRgb* FGlyphBits = nullptr;
     qsizetype FGlyphStride = 0; // in pixels
     void (*FGlyphKernel)(QRgb*, qsizetype, std::uint8_t, QRgb, QRgb) = nullptr;

@@ -260,6 +260,24 @@ TEST(ConsolePainting, AChangeRepaintsOnlyItsCells) {
     c.Redraw();
     ASSERT_TRUE(consoletest::WaitUntil([&] { return seen.Events > 0; }));
     EXPECT_EQ(QRegion(c.rect()) - seen.Painted, QRegion());
+
+    // A change of hundreds of cells one at a time (a block drawn cell by cell) repaints the
+    // whole control once; afterwards a single cell is again repainted alone.
+    seen.Painted = QRegion();
+    seen.Events = 0;
+    for (int y = 1; y <= 12; ++y)
+        for (int x = 1; x <= 40; ++x) c.WriteAt("#", x, y, 0x1E);
+    ASSERT_TRUE(consoletest::WaitUntil([&] { return seen.Events > 0; }));
+    QTest::qWait(20);
+    EXPECT_EQ(QRegion(c.rect()) - seen.Painted, QRegion());
+    seen.Painted = QRegion();
+    seen.Events = 0;
+    const QRect caretBefore = c.CaretRect();
+    c.WriteAt("A", 60, 20, 0x1E);
+    ASSERT_TRUE(consoletest::WaitUntil([&] { return seen.Events > 0; }));
+    QTest::qWait(20);
+    EXPECT_EQ(seen.Painted - (QRegion(CellBox(60, 20)) + caretBefore + c.CaretRect()), QRegion());
+    EXPECT_EQ(QRegion(CellBox(60, 20)) - seen.Painted, QRegion());
 }
 
 // Paint draws only the cells of the rows in use; Redraw fills the whole control with the

@@ -6,7 +6,6 @@
 #include "tools/Unit2.h"
 
 #include <QAbstractItemView>
-#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>

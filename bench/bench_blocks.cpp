@@ -5,6 +5,7 @@
 #include "support/BenchSupport.h"
 #include "window/MainForm.h"
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,7 +27,12 @@ struct TSetup {
                                            0};
             con.FBuffer[l].Used = 1;
         }
+        // Shown, so that the drawing asks for repaints as it does for the user; the keyboard
+        // loop is not wanted here.
+        LoadedPending = false;
+        Window->show();
         con.Redraw();
+        QCoreApplication::processEvents();
     }
 
     // A 40 by 12 selection in the middle of the screen.
@@ -116,6 +122,47 @@ void BM_Redraw(benchmark::State& state) {
 }
 BENCHMARK(BM_Redraw);
 
+// The same steps with the repaint each asks for run before the next, as between two mouse
+// moves or two key presses: what reaching the screen costs.
+void BM_DragStepToScreen(benchmark::State& state) {
+    TSetup& s = Setup();
+    TfrmDavoVavu& w = *s.Window;
+    s.Select();
+    for (auto _ : state) {
+        w.DrawSelectionNormal();
+        w.HighlightRect(w.FSelX1, w.FSelY1, w.FSelX2, w.FSelY2);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_DragStepToScreen);
+
+void BM_ArrowStepToScreen(benchmark::State& state) {
+    TSetup& s = Setup();
+    TfrmDavoVavu& w = *s.Window;
+    s.Select();
+    w.Move1Click();
+    bool right = true;
+    for (auto _ : state) {
+        if (right)
+            w.MoveBlockRight();
+        else
+            w.MoveBlockLeft();
+        right = !right;
+        QCoreApplication::processEvents();
+    }
+    w.SetBlockMoving(false);
+}
+BENCHMARK(BM_ArrowStepToScreen);
+
+void BM_RedrawToScreen(benchmark::State& state) {
+    TMConsole& con = *Setup().Window->Con;
+    for (auto _ : state) {
+        con.Redraw();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_RedrawToScreen);
+
 void Summary(const benchsupport::TSummaryReporter::TTimes& t) {
     std::printf("\nRatios to one Redraw 80x25 (drag and arrow steps: target below 1):\n");
     using R = benchsupport::TSummaryReporter;
@@ -123,6 +170,10 @@ void Summary(const benchsupport::TSummaryReporter::TTimes& t) {
     R::Ratio(t, "drag step 40x12, runs of 8 / Redraw", "BM_DragStepRuns", "BM_Redraw");
     R::Ratio(t, "arrow step 40x12 / Redraw", "BM_ArrowStep", "BM_Redraw");
     R::Ratio(t, "PlaceBlock 40x12 / Redraw", "BM_PlaceBlock", "BM_Redraw");
+    R::Ratio(t, "drag step 40x12 / Redraw, to the screen", "BM_DragStepToScreen",
+             "BM_RedrawToScreen");
+    R::Ratio(t, "arrow step 40x12 / Redraw, to the screen", "BM_ArrowStepToScreen",
+             "BM_RedrawToScreen");
 }
 
 } // namespace

@@ -51,6 +51,12 @@ TSetup& Setup() {
     return setup;
 }
 
+// The "/screen:1" variants let the repaint each step asks for run before the next, as between
+// two mouse moves or two key presses: what reaching the screen costs.
+bool ToScreen(const benchmark::State& state) {
+    return state.range(0) != 0;
+}
+
 void BM_DragStep(benchmark::State& state) {
     TSetup& s = Setup();
     TfrmDavoVavu& w = *s.Window;
@@ -58,9 +64,10 @@ void BM_DragStep(benchmark::State& state) {
     for (auto _ : state) {
         w.DrawSelectionNormal();
         w.HighlightRect(w.FSelX1, w.FSelY1, w.FSelX2, w.FSelY2);
+        if (ToScreen(state)) QCoreApplication::processEvents();
     }
 }
-BENCHMARK(BM_DragStep);
+BENCHMARK(BM_DragStep)->ArgName("screen")->Arg(0)->Arg(1);
 
 // The same over a picture as drawings usually are: the selection's rows in runs of eight cells
 // of one attribute (the characters as before).
@@ -94,10 +101,11 @@ void BM_ArrowStep(benchmark::State& state) {
         else
             w.MoveBlockLeft();
         right = !right;
+        if (ToScreen(state)) QCoreApplication::processEvents();
     }
     w.SetBlockMoving(false);
 }
-BENCHMARK(BM_ArrowStep);
+BENCHMARK(BM_ArrowStep)->ArgName("screen")->Arg(0)->Arg(1);
 
 void BM_PlaceBlock(benchmark::State& state) {
     TSetup& s = Setup();
@@ -117,63 +125,23 @@ void BM_Redraw(benchmark::State& state) {
     TMConsole& con = *Setup().Window->Con;
     for (auto _ : state) {
         con.Redraw();
+        if (ToScreen(state)) QCoreApplication::processEvents();
         benchmark::DoNotOptimize(con.Surface().constBits());
     }
 }
-BENCHMARK(BM_Redraw);
-
-// The same steps with the repaint each asks for run before the next, as between two mouse
-// moves or two key presses: what reaching the screen costs.
-void BM_DragStepToScreen(benchmark::State& state) {
-    TSetup& s = Setup();
-    TfrmDavoVavu& w = *s.Window;
-    s.Select();
-    for (auto _ : state) {
-        w.DrawSelectionNormal();
-        w.HighlightRect(w.FSelX1, w.FSelY1, w.FSelX2, w.FSelY2);
-        QCoreApplication::processEvents();
-    }
-}
-BENCHMARK(BM_DragStepToScreen);
-
-void BM_ArrowStepToScreen(benchmark::State& state) {
-    TSetup& s = Setup();
-    TfrmDavoVavu& w = *s.Window;
-    s.Select();
-    w.Move1Click();
-    bool right = true;
-    for (auto _ : state) {
-        if (right)
-            w.MoveBlockRight();
-        else
-            w.MoveBlockLeft();
-        right = !right;
-        QCoreApplication::processEvents();
-    }
-    w.SetBlockMoving(false);
-}
-BENCHMARK(BM_ArrowStepToScreen);
-
-void BM_RedrawToScreen(benchmark::State& state) {
-    TMConsole& con = *Setup().Window->Con;
-    for (auto _ : state) {
-        con.Redraw();
-        QCoreApplication::processEvents();
-    }
-}
-BENCHMARK(BM_RedrawToScreen);
+BENCHMARK(BM_Redraw)->ArgName("screen")->Arg(0)->Arg(1);
 
 void Summary(const benchsupport::TSummaryReporter::TTimes& t) {
     std::printf("\nRatios to one Redraw 80x25 (drag and arrow steps: target below 1):\n");
     using R = benchsupport::TSummaryReporter;
-    R::Ratio(t, "drag step 40x12 / Redraw", "BM_DragStep", "BM_Redraw");
-    R::Ratio(t, "drag step 40x12, runs of 8 / Redraw", "BM_DragStepRuns", "BM_Redraw");
-    R::Ratio(t, "arrow step 40x12 / Redraw", "BM_ArrowStep", "BM_Redraw");
-    R::Ratio(t, "PlaceBlock 40x12 / Redraw", "BM_PlaceBlock", "BM_Redraw");
-    R::Ratio(t, "drag step 40x12 / Redraw, to the screen", "BM_DragStepToScreen",
-             "BM_RedrawToScreen");
-    R::Ratio(t, "arrow step 40x12 / Redraw, to the screen", "BM_ArrowStepToScreen",
-             "BM_RedrawToScreen");
+    R::Ratio(t, "drag step 40x12 / Redraw", "BM_DragStep/screen:0", "BM_Redraw/screen:0");
+    R::Ratio(t, "drag step 40x12, runs of 8 / Redraw", "BM_DragStepRuns", "BM_Redraw/screen:0");
+    R::Ratio(t, "arrow step 40x12 / Redraw", "BM_ArrowStep/screen:0", "BM_Redraw/screen:0");
+    R::Ratio(t, "PlaceBlock 40x12 / Redraw", "BM_PlaceBlock", "BM_Redraw/screen:0");
+    R::Ratio(t, "drag step 40x12 / Redraw, to the screen", "BM_DragStep/screen:1",
+             "BM_Redraw/screen:1");
+    R::Ratio(t, "arrow step 40x12 / Redraw, to the screen", "BM_ArrowStep/screen:1",
+             "BM_Redraw/screen:1");
 }
 
 } // namespace
@@ -183,5 +151,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchsupport::TSummaryReporter reporter(Summary);
     session.Run(&reporter);
+    // The window goes before the session's application object.
+    Setup().Window.reset();
     return 0;
 }

@@ -19,14 +19,8 @@ struct TSetup {
     std::unique_ptr<TfrmDavoVavu> Window = benchsupport::MakeWindow(25);
 
     TSetup() {
-        benchsupport::TLcg rng(4711);
         TMConsole& con = *Window->Con;
-        for (int l = 1; l <= KMaxLines; ++l) {
-            for (int c = 1; c <= KMaxColumns; ++c)
-                con.FBuffer[l].Cells[c] = {std::uint8_t(rng.Next(256)), std::uint8_t(rng.Next(256)),
-                                           0};
-            con.FBuffer[l].Used = 1;
-        }
+        benchsupport::FillEveryCell(con, 4711);
         // Shown, so that the drawing asks for repaints as it does for the user; the keyboard
         // loop is not wanted here.
         LoadedPending = false;

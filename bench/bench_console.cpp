@@ -15,12 +15,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -326,50 +322,24 @@ void BM_VtermBytes(benchmark::State& state) {
 BENCHMARK(BM_VtermBytes)->Unit(benchmark::kMillisecond);
 #endif
 
-// The usual table, then the ratios the figures are read for.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // Colours only on a terminal, so that the output can be kept in a file.
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
-    // With repetitions the median stands for a benchmark; without, its single run.
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const std::string name = run.run_name.str();
-            if (!median && (run.run_type != Run::RT_Iteration || FMedian.count(name))) continue;
-            if (median) FMedian.insert(name);
-            FNanoseconds[name] =
-                run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
+// The ratios the figures are read for.
+void Summary(const benchsupport::TSummaryReporter::TTimes& t) {
+    using R = benchsupport::TSummaryReporter;
+    std::printf("\nRatios (real time):\n");
+    R::Ratio(t, "Redraw 80x25 / QImage::fill 640x300", "BM_Redraw/25", "BM_FillBaseline/300");
+    R::Ratio(t, "Redraw 80x50 / QImage::fill 640x600", "BM_Redraw/50", "BM_FillBaseline/600");
+    R::Ratio(t, "shown: WriteAt of a cell / Redraw, with repaint", "BM_ShownWriteAtOneCell",
+             "BM_ShownRedraw");
+    R::Ratio(t, "interpreter / same-job floor, by line", "BM_InterpreterLines", "BM_FloorLines");
+    R::Ratio(t, "interpreter / libvterm, line by line", "BM_InterpreterLines", "BM_VtermLines");
+    R::Ratio(t, "interpreter / libvterm, a byte a call", "BM_InterpreterBytes", "BM_VtermBytes");
+    const double bytes = double(PictureBytes());
+    for (const char* name : {"BM_InterpreterLines", "BM_InterpreterBytes", "BM_FloorLines",
+                             "BM_VtermLines", "BM_VtermBytes"}) {
+        const auto time = t.find(name);
+        if (time != t.end()) std::printf("  %-48s %8.2f ns per byte\n", name, time->second / bytes);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nRatios (real time):\n");
-        Ratio("Redraw 80x25 / QImage::fill 640x300", "BM_Redraw/25", "BM_FillBaseline/300");
-        Ratio("Redraw 80x50 / QImage::fill 640x600", "BM_Redraw/50", "BM_FillBaseline/600");
-        Ratio("shown: WriteAt of a cell / Redraw, with repaint", "BM_ShownWriteAtOneCell",
-              "BM_ShownRedraw");
-        Ratio("interpreter / same-job floor, by line", "BM_InterpreterLines", "BM_FloorLines");
-        Ratio("interpreter / libvterm, line by line", "BM_InterpreterLines", "BM_VtermLines");
-        Ratio("interpreter / libvterm, a byte a call", "BM_InterpreterBytes", "BM_VtermBytes");
-        const double bytes = double(PictureBytes());
-        for (const char* name : {"BM_InterpreterLines", "BM_InterpreterBytes", "BM_FloorLines",
-                                 "BM_VtermLines", "BM_VtermBytes"})
-            if (FNanoseconds.count(name))
-                std::printf("  %-40s %8.2f ns per byte\n", name, FNanoseconds[name] / bytes);
-        std::fflush(stdout);
-    }
-
-private:
-    void Ratio(const char* what, const std::string& ours, const std::string& base) {
-        if (!FNanoseconds.count(ours) || !FNanoseconds.count(base)) return;
-        std::printf("  %-40s %8.2f\n", what, FNanoseconds[ours] / FNanoseconds[base]);
-    }
-    std::map<std::string, double> FNanoseconds;
-    std::set<std::string> FMedian;
-};
+}
 
 } // namespace
 
@@ -380,7 +350,7 @@ int main(int argc, char** argv) {
     std::printf("picture: %zu lines, %lld bytes\n", PictureLines().size(),
                 static_cast<long long>(PictureBytes()));
     if (!FloorDoesTheInterpretersJob()) return 1;
-    RatioReporter reporter;
+    benchsupport::TSummaryReporter reporter(Summary);
     session.Run(&reporter);
     return 0;
 }

@@ -23,14 +23,7 @@ struct TSetup {
 
     TSetup() {
         // Every cell of every line a different glyph and attribute, a few empty.
-        benchsupport::TLcg rng(777);
-        TMConsole& con = *Window->Con;
-        for (int l = 1; l <= KMaxLines; ++l) {
-            for (int c = 1; c <= KMaxColumns; ++c)
-                con.FBuffer[l].Cells[c] = {std::uint8_t(rng.Next(256)), std::uint8_t(rng.Next(256)),
-                                           0};
-            con.FBuffer[l].Used = 1;
-        }
+        benchsupport::FillEveryCell(*Window->Con, 777);
     }
 };
 
@@ -117,5 +110,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchsupport::TSummaryReporter reporter(Summary);
     session.Run(&reporter);
+    // The window goes before the session's application object.
+    Setup().Window.reset();
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "support/ConsoleTestUtil.h"
 #include "support/EditorFixture.h"
+#include "support/MouseTestUtil.h"
 
 #include "tools/Blocks.h"
 #include "tools/Unit2.h"
@@ -28,15 +29,13 @@ namespace {
 
 using consoletest::CellShows;
 
-// The pixel in the middle of a screen cell.
-QPoint Centre(int column, int row) {
-    return {(column - 1) * KCellWidth + KCellWidth / 2, (row - 1) * KCellHeight + KCellHeight / 2};
-}
+using mousetest::Centre;
 
 class Mouse : public EditorFixture {
 protected:
     void SetUp() override {
         EditorFixture::SetUp();
+        FMouse = std::make_unique<mousetest::TMouse>(Con());
         FSavedPenChar = PenChar;
         FSavedPenChar2 = PenChar2;
     }
@@ -46,28 +45,15 @@ protected:
         EditorFixture::TearDown();
     }
 
-    // Mouse events as the window system delivers them to the console: a move carries the
-    // buttons held, a release the button that came up.
-    void Send(QEvent::Type type, QPoint p, Qt::MouseButton button) {
-        if (type == QEvent::MouseButtonPress) FHeld |= button;
-        if (type == QEvent::MouseButtonRelease) FHeld &= ~button;
-        QMouseEvent event(type, QPointF(p), Con().mapToGlobal(QPointF(p)), button, FHeld,
-                          Qt::NoModifier);
-        QApplication::sendEvent(&Con(), &event);
-    }
-    void Press(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
-        Send(QEvent::MouseButtonPress, p, button);
-    }
-    void Move(QPoint p) { Send(QEvent::MouseMove, p, Qt::NoButton); }
-    void Release(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
-        Send(QEvent::MouseButtonRelease, p, button);
-    }
+    // Mouse events as the window system delivers them to the console.
+    void Press(QPoint p, Qt::MouseButton button = Qt::LeftButton) { FMouse->Press(p, button); }
+    void Move(QPoint p) { FMouse->Move(p); }
+    void Release(QPoint p, Qt::MouseButton button = Qt::LeftButton) { FMouse->Release(p, button); }
     // The second press of a double click, which the window system reports as its own event.
     void DoublePress(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
-        Send(QEvent::MouseButtonDblClick, p, button);
+        FMouse->Send(QEvent::MouseButtonDblClick, p, button);
     }
-    // A button released over a popup menu: the console never hears it come up.
-    void ReleasedElsewhere(Qt::MouseButton button) { FHeld &= ~button; }
+    void ReleasedElsewhere(Qt::MouseButton button) { FMouse->ReleasedElsewhere(button); }
     // A press on the first cell, a move over every cell in turn and the release on the last.
     void Drag(const std::vector<QPoint>& cells, Qt::MouseButton button = Qt::LeftButton) {
         Press(cells.front(), button);
@@ -97,7 +83,7 @@ protected:
     }
 
 private:
-    Qt::MouseButtons FHeld;
+    std::unique_ptr<mousetest::TMouse> FMouse;
     std::uint8_t FSavedPenChar = 0;
     std::uint8_t FSavedPenChar2 = 0;
 };

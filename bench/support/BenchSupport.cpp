@@ -43,6 +43,15 @@ std::vector<std::string> AnsiArtRows(int rows, int columns, std::uint32_t seed,
     return lines;
 }
 
+void FillEveryCell(TMConsole& con, std::uint32_t seed) {
+    TLcg rng(seed);
+    for (int l = 1; l <= KMaxLines; ++l) {
+        for (int c = 1; c <= KMaxColumns; ++c)
+            con.FBuffer[l].Cells[c] = {std::uint8_t(rng.Next(256)), std::uint8_t(rng.Next(256)), 0};
+        con.FBuffer[l].Used = 1;
+    }
+}
+
 std::unique_ptr<TfrmDavoVavu> MakeWindow(int lines) {
     auto window = std::make_unique<TfrmDavoVavu>();
     window->FMaxLines = lines;

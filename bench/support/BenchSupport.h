@@ -16,6 +16,7 @@
 #include <vector>
 
 class TfrmDavoVavu;
+class TMConsole;
 
 namespace benchsupport {
 
@@ -33,6 +34,9 @@ struct TLcg {
 // every few glyphs: a foreground, a background, or a reset to both (bright or not).
 std::vector<std::string> AnsiArtRows(int rows, int columns, std::uint32_t seed,
                                      std::span<const std::uint8_t> glyphs);
+
+// Every cell of all 1000 lines a random glyph (0 included) and attribute, every line used.
+void FillEveryCell(TMConsole& con, std::uint32_t seed);
 
 // The main window in `lines`-line mode. It must go before the session's application object.
 std::unique_ptr<TfrmDavoVavu> MakeWindow(int lines);
